@@ -1,0 +1,52 @@
+#pragma once
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+inline double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+struct Summary {
+    double median = 0;
+    double p99 = 0;
+    double min = 0;
+    double max = 0;
+};
+
+inline Summary Summarise(std::vector<double> values) {
+    Summary s;
+    if (values.empty()) {
+        return s;
+    }
+    std::sort(values.begin(), values.end());
+    auto at = [&](double q) { return values[std::min(values.size() - 1, size_t(q * double(values.size())))]; };
+    s.median = at(0.5);
+    s.p99 = at(0.99);
+    s.min = values.front();
+    s.max = values.back();
+    return s;
+}
+
+// One row of the table every benchmark prints.
+inline void Row(const char* name, const char* value, const char* goal, bool met) {
+    std::printf("| %-44s | %-34s | %-16s | %-4s |\n", name, value, goal, met ? "met" : "NOT met");
+    std::fflush(stdout);
+}
+
+} // namespace bench

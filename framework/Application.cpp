@@ -1,0 +1,149 @@
+#include "Application.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "BuildVersion.h"
+#include "Window.h"
+#include "qt/Scheduler.h"
+#include "qt/SerialPortList.h"
+#include "qt/WindowRegistry.h"
+
+namespace framework {
+
+namespace {
+
+struct State {
+    std::unique_ptr<QApplication> ownedQtApp;
+    std::vector<std::string> knownClasses;
+    std::shared_ptr<Application> application;
+    bool quitRequested = false;
+    int quitCode = 0;
+    int reportedExceptions = 0;
+};
+
+State& TheState() {
+    static State state;
+    return state;
+}
+
+bool HasDisplay() {
+    // Qt aborts with a core dump when it can't reach a display; tell the user why
+    // instead. An explicit platform (offscreen, xvfb's DISPLAY) is taken as given.
+    return std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") ||
+           std::getenv("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int Application::MajorVersion() const { return kMajorVersion; }
+int Application::MinorVersion() const { return kMinorVersion; }
+int Application::BugVersion() const { return kBugVersion; }
+int Application::NonReleaseVersion() const { return kNonReleaseVersion; }
+void Application::Quit(int code) { framework::Quit(code); }
+
+void Initialise() {
+    State& state = TheState();
+    if (!QCoreApplication::instance()) {
+        if (!HasDisplay()) {
+            std::fputs("dovrelle: no display to open windows on (DISPLAY is not set); "
+                       "start it from a desktop session or under xvfb-run.\n",
+                       stderr);
+            std::exit(2);
+        }
+        static int argc = 1;
+        static char name[] = "dovrelle";
+        static char* argv[] = {name, nullptr};
+        state.ownedQtApp = std::make_unique<QApplication>(argc, argv);
+    }
+    // Quitting is the utility's decision (Close, Quit, the end of a check, or the
+    // last visible window closed), never Qt's own.
+    QApplication::setQuitOnLastWindowClosed(false);
+    state.quitRequested = false;
+    state.quitCode = 0;
+    state.reportedExceptions = 0;
+    Scheduler::Create();
+}
+
+void MakeClassKnown(const std::string& className) {
+    if (!IsClassKnown(className)) {
+        TheState().knownClasses.push_back(className);
+    }
+}
+
+bool IsClassKnown(const std::string& className) {
+    for (const auto& known : TheState().knownClasses) {
+        if (known == className) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const std::vector<std::string>& KnownClasses() { return TheState().knownClasses; }
+
+void RegisterApplication(std::shared_ptr<Application> application) {
+    TheState().application = std::move(application);
+}
+
+std::shared_ptr<Application> TheApplication() { return TheState().application; }
+
+void RunEventLoop() {
+    if (TheState().quitRequested) {
+        return;
+    }
+    QApplication::exec();
+}
+
+void ReleaseWindowLists() { WindowRegistry::Instance().ReleaseAll(); }
+
+int Shutdown() {
+    State& state = TheState();
+    Scheduler::Destroy();
+    ReleaseWindowLists();
+    state.application.reset();
+    state.knownClasses.clear();
+    WindowRegistry::Instance().ForgetClasses();
+    SerialPortList::Forget();
+    int status = state.quitRequested ? state.quitCode : (state.reportedExceptions > 0 ? 1 : 0);
+    state.ownedQtApp.reset();
+    return status;
+}
+
+void Quit(int code) {
+    State& state = TheState();
+    state.quitRequested = true;
+    state.quitCode = code;
+    QCoreApplication::exit(code);
+}
+
+bool QuitRequested() { return TheState().quitRequested; }
+int QuitCode() { return TheState().quitCode; }
+
+void ReportUnhandledException(std::exception_ptr error) {
+    ++TheState().reportedExceptions;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        std::cerr << "dovrelle: unhandled exception: " << e.what() << std::endl;
+    } catch (...) {
+        std::cerr << "dovrelle: unhandled exception of unknown type" << std::endl;
+    }
+}
+
+int ReportedExceptionCount() { return TheState().reportedExceptions; }
+
+} // namespace framework
+
+namespace framework {
+void MakeFrameworkClassesKnown() {
+    for (const char* name : {"Application", "Window", "StaticText", "PushButton", "Slider",
+                             "PopupMenu", "MenuBar", "MenuItem", "QuitMenuItem", "Thread",
+                             "Serial"}) {
+        MakeClassKnown(name);
+    }
+}
+} // namespace framework

@@ -1,0 +1,52 @@
+#include "Control.h"
+
+#include <algorithm>
+
+#include "Application.h"
+
+namespace framework {
+
+Control::Control(std::vector<std::string> events) : m_events(std::move(events)) {}
+
+Control::~Control() = default;
+
+void Control::ApplySettings(const Settings& settings) {
+    for (const auto& setting : settings) {
+        if (!Apply(setting)) {
+            throw SettingError("control " + m_name + " has no setting " + setting.name);
+        }
+        m_applied[setting.name] = setting.value;
+    }
+}
+
+const Value* Control::SettingValue(const std::string& name) const {
+    auto it = m_applied.find(name);
+    return it == m_applied.end() ? nullptr : &it->second;
+}
+
+bool Control::HasEvent(const std::string& event) const {
+    return std::find(m_events.begin(), m_events.end(), event) != m_events.end();
+}
+
+void Control::SetHandler(const std::string& event, Handler handler) {
+    if (!HasEvent(event)) {
+        throw SettingError("control " + m_name + " has no event " + event);
+    }
+    m_handlers[event] = std::move(handler);
+}
+
+void Control::Raise(const std::string& event, const std::vector<int>& arguments) {
+    auto it = m_handlers.find(event);
+    if (it == m_handlers.end() || !m_live) {
+        return;
+    }
+    // A copy, since the handler may close the window and with it this control.
+    Handler handler = it->second;
+    try {
+        handler(arguments);
+    } catch (...) {
+        ReportUnhandledException(std::current_exception());
+    }
+}
+
+} // namespace framework

@@ -1,0 +1,273 @@
+#include "Serial.h"
+
+#include <QByteArray>
+#include <QSerialPort>
+#include <QTimer>
+
+#include <sys/ioctl.h>
+#include <termios.h>
+
+#include <map>
+
+namespace framework {
+
+namespace {
+
+// Only the codes this program's designs use are spoken; any other is refused
+// when the setting is applied rather than guessed at.
+const std::map<int, int> kBaudCodes = {{8, 9600}};
+const std::map<int, int> kBitsCodes = {{2, 7}};
+const std::map<int, std::string> kParityCodes = {{2, "even"}};
+const std::map<int, int> kStopCodes = {{0, 1}};
+
+template <class T> T Mapped(const std::map<int, T>& codes, const Setting& setting) {
+    auto it = codes.find(AsInt(setting));
+    if (it == codes.end()) {
+        throw SettingError("serial setting " + setting.name + " has no code " +
+                           std::to_string(AsInt(setting)));
+    }
+    return it->second;
+}
+
+constexpr int kLinePollMs = 100;
+constexpr int kDrainPollMs = 1;
+
+} // namespace
+
+struct Serial::Impl {
+    enum class State { Closed, Open, Failed };
+
+    Serial& owner;
+    QObject context; // receiver of everything queued, so nothing outlives the control
+    std::unique_ptr<QSerialPort> port;
+    QTimer drainTimer;
+    QTimer lineTimer;
+    std::shared_ptr<const SerialPortInfo> bound;
+    Line line{0, 0, "none", 0, "none"};
+    bool xon = false;
+    bool cts = false;
+    State state = State::Closed;
+    bool opening = false;
+    bool pollingLines = false;
+    bool linesKnown = false;
+    QSerialPort::PinoutSignals lines;
+    QByteArray buffer;
+    std::string decoded; // the buffer as ASCII text, kept up to date as input arrives
+
+    explicit Impl(Serial& serial) : owner(serial) {}
+
+    void Create() {
+        port = std::make_unique<QSerialPort>();
+        QObject::connect(port.get(), &QSerialPort::readyRead, &context, [this] { OnReadyRead(); });
+        QObject::connect(port.get(), &QSerialPort::errorOccurred, &context,
+                         [this](QSerialPort::SerialPortError error) { OnError(error); });
+        drainTimer.setInterval(kDrainPollMs);
+        // Its only job is to wake the event loop while output drains, so the
+        // scheduler sees the moment a waiting thread may go on.
+        QObject::connect(&drainTimer, &QTimer::timeout, &context, [this] {
+            if (Drained()) {
+                drainTimer.stop();
+            }
+        });
+        lineTimer.setInterval(kLinePollMs);
+        QObject::connect(&lineTimer, &QTimer::timeout, &context, [this] { PollLines(); });
+    }
+
+    void OnReadyRead() {
+        QByteArray arrived = port->readAll();
+        if (arrived.isEmpty()) {
+            return;
+        }
+        buffer += arrived;
+        decoded += Decode(std::string_view(arrived.constData(), arrived.size()), Encoding::ASCII);
+        owner.Raise("DataAvailable");
+    }
+
+    void OnError(QSerialPort::SerialPortError error) {
+        if (error == QSerialPort::NoError || opening || pollingLines || state != State::Open) {
+            return;
+        }
+        // One fault, one event: a vanished device keeps failing every read, so
+        // the device is let go until the port is closed and opened again.
+        state = State::Failed;
+        QMetaObject::invokeMethod(
+            &context,
+            [this] {
+                drainTimer.stop();
+                lineTimer.stop();
+                if (port->isOpen()) {
+                    port->close();
+                }
+                port->clearError();
+                owner.Raise("Error");
+            },
+            Qt::QueuedConnection);
+    }
+
+    void PollLines() {
+        pollingLines = true;
+        QSerialPort::PinoutSignals now = port->pinoutSignals();
+        bool failed = port->error() != QSerialPort::NoError;
+        if (failed) {
+            port->clearError();
+        }
+        pollingLines = false;
+        if (failed) {
+            // A device without modem lines, such as a pseudo-terminal: nothing to watch.
+            lineTimer.stop();
+            return;
+        }
+        if (linesKnown && now != lines) {
+            std::vector<int> changed;
+            for (int bit = 1; bit <= 0x400; bit <<= 1) {
+                if ((now ^ lines) & bit) {
+                    changed.push_back(bit);
+                }
+            }
+            lines = now;
+            owner.Raise("LineStateChanged", changed);
+            return;
+        }
+        lines = now;
+        linesKnown = true;
+    }
+
+    bool Drained() const {
+        if (state != State::Open || !port->isOpen()) {
+            return true;
+        }
+        if (port->bytesToWrite() > 0) {
+            return false;
+        }
+        int queued = 0;
+        // Bytes the driver still holds; a device that can't say counts as drained.
+        if (::ioctl(static_cast<int>(port->handle()), TIOCOUTQ, &queued) != 0) {
+            return true;
+        }
+        return queued == 0;
+    }
+};
+
+Serial::Serial()
+    : Control({"DataAvailable", "Error", "LineStateChanged"}),
+      m_impl(std::make_unique<Impl>(*this)) {}
+
+Serial::~Serial() = default;
+
+void Serial::Attach(Window&) { m_impl->Create(); }
+
+bool Serial::Apply(const Setting& s) {
+    Impl& d = *m_impl;
+    if (s.name == "Baud") {
+        d.line.baud = Mapped(kBaudCodes, s);
+    } else if (s.name == "Bits") {
+        d.line.dataBits = Mapped(kBitsCodes, s);
+    } else if (s.name == "Parity") {
+        d.line.parity = Mapped(kParityCodes, s);
+    } else if (s.name == "Stop") {
+        d.line.stopBits = Mapped(kStopCodes, s);
+    } else if (s.name == "XON") {
+        d.xon = AsBool(s);
+    } else if (s.name == "CTS") {
+        d.cts = AsBool(s);
+    } else if (s.name == "DTR") {
+        if (AsBool(s)) {
+            throw SettingError("DTR/DSR flow control is not available on this platform");
+        }
+    } else {
+        return false;
+    }
+    d.line.flowControl = d.cts ? "hardware" : d.xon ? "software" : "none";
+    return true;
+}
+
+Serial::Line Serial::LineSettings() const { return m_impl->line; }
+
+void Serial::SetSerialPort(std::shared_ptr<const SerialPortInfo> port) {
+    m_impl->bound = std::move(port);
+}
+
+bool Serial::Open() {
+    Impl& d = *m_impl;
+    if (d.port->isOpen() || d.state == Impl::State::Open || !d.bound) {
+        return false;
+    }
+    QSerialPort& port = *d.port;
+    port.setPortName(QString::fromStdString(d.bound->Device()));
+    // Set before opening: a device that can't take them (a pseudo-terminal
+    // ignores data bits and parity) then still opens.
+    port.setBaudRate(d.line.baud > 0 ? d.line.baud : 9600);
+    port.setDataBits(static_cast<QSerialPort::DataBits>(d.line.dataBits > 0 ? d.line.dataBits : 8));
+    port.setParity(d.line.parity == "even" ? QSerialPort::EvenParity : QSerialPort::NoParity);
+    port.setStopBits(QSerialPort::OneStop);
+    port.setFlowControl(d.cts   ? QSerialPort::HardwareControl
+                        : d.xon ? QSerialPort::SoftwareControl
+                                : QSerialPort::NoFlowControl);
+    d.opening = true;
+    bool opened = port.open(QIODevice::ReadWrite);
+    d.opening = false;
+    port.clearError();
+    if (!opened) {
+        return false;
+    }
+    d.state = Impl::State::Open;
+    d.buffer.clear();
+    d.decoded.clear();
+    d.linesKnown = false;
+    d.lineTimer.start();
+    return true;
+}
+
+void Serial::Close() {
+    Impl& d = *m_impl;
+    d.drainTimer.stop();
+    d.lineTimer.stop();
+    if (d.port->isOpen()) {
+        d.port->close();
+    }
+    d.port->clearError();
+    d.state = Impl::State::Closed;
+}
+
+bool Serial::IsOpen() const { return m_impl->state == Impl::State::Open; }
+
+void Serial::Flush() {
+    Impl& d = *m_impl;
+    if (d.state == Impl::State::Open) {
+        d.port->clear(QSerialPort::AllDirections);
+    }
+    d.buffer.clear();
+    d.decoded.clear();
+}
+
+void Serial::Write(const std::string& bytes) {
+    Impl& d = *m_impl;
+    if (d.state == Impl::State::Open) {
+        d.port->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+}
+
+YieldAwaiter Serial::XmitWait() {
+    Impl& d = *m_impl;
+    if (!d.Drained()) {
+        d.drainTimer.start();
+    }
+    std::weak_ptr<Object> weak = weak_from_this();
+    Impl* impl = m_impl.get();
+    return YieldUntil([weak, impl] {
+        auto self = weak.lock();
+        return !self || !self->IsLive() || impl->Drained();
+    });
+}
+
+std::string Serial::LookAhead(Encoding) const { return m_impl->decoded; }
+
+std::string Serial::ReadAll(Encoding) {
+    Impl& d = *m_impl;
+    std::string text = std::move(d.decoded);
+    d.decoded.clear();
+    d.buffer.clear();
+    return text;
+}
+
+} // namespace framework

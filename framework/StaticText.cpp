@@ -1,0 +1,77 @@
+#include "StaticText.h"
+
+#include <QLabel>
+
+#include "qt/WidgetHandle.h"
+
+namespace framework {
+
+namespace {
+
+// Lines of the designs are separated by carriage returns.
+QString ForDisplay(const std::string& text) {
+    QString shown = QString::fromUtf8(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+QLabel* LabelOf(const WidgetHandle& handle) { return static_cast<QLabel*>(handle.widget.data()); }
+
+} // namespace
+
+StaticText::StaticText() : RectControl({"Open"}) {}
+
+void StaticText::Attach(Window& window) {
+    auto* label = new QLabel(ContentOf(window));
+    label->setObjectName(QString::fromUtf8(Name()));
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->show();
+    m_handle->widget = label;
+}
+
+void StaticText::SetText(const std::string& text) {
+    m_text = text;
+    if (QLabel* label = LabelOf(*m_handle)) {
+        label->setText(ForDisplay(text));
+    }
+}
+
+void StaticText::Refresh(bool now) {
+    if (QLabel* label = LabelOf(*m_handle)) {
+        if (now && label->isVisible()) {
+            label->repaint();
+        } else {
+            label->update();
+        }
+    }
+}
+
+bool StaticText::Apply(const Setting& s) {
+    QLabel* label = LabelOf(*m_handle);
+    if (s.name == "Text") {
+        SetText(AsText(s));
+    } else if (s.name == "TextAlign") {
+        static const Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+        int code = AsInt(s);
+        if (code < 0 || code > 2) {
+            throw SettingError("TextAlign " + std::to_string(code) + " is not a known alignment");
+        }
+        label->setAlignment(kAlign[code] | Qt::AlignTop);
+    } else if (s.name == "TextColor") {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, QColor::fromRgb(static_cast<QRgb>(AsInt(s))));
+        label->setPalette(palette);
+    } else if (s.name == "MultiLine") {
+        label->setWordWrap(AsBool(s));
+    } else if (s.name == "DataSource" || s.name == "DataField") {
+        AsText(s);
+    } else {
+        return RectControl::Apply(s);
+    }
+    return true;
+}
+
+} // namespace framework

@@ -1,0 +1,31 @@
+#include "ThresholdTable.h"
+
+#include <framework/Text.h>
+
+namespace protocol {
+
+ThresholdTable BuildThresholdTable() {
+    ThresholdTable table;
+    for (int level = 0; level < static_cast<int>(table.size()); ++level) {
+        table[static_cast<std::size_t>(level)] = framework::Str(64 + 2 * level) + "%";
+    }
+    return table;
+}
+
+double ReplyThreshold(std::string_view reply) { return framework::Val(framework::Mid(reply, 16, 2)); }
+
+bool EntryMatches(const ThresholdTable& table, int level, double threshold) {
+    return framework::Val(table[static_cast<std::size_t>(level)]) == threshold;
+}
+
+std::optional<ReadBack> ReadBackLevel(std::string_view reply, const ThresholdTable& table) {
+    double threshold = ReplyThreshold(reply);
+    for (int level = 0; level < static_cast<int>(table.size()); ++level) {
+        if (EntryMatches(table, level, threshold)) {
+            return ReadBack{level, table[static_cast<std::size_t>(level)]};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace protocol

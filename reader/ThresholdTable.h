@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace protocol {
+
+// The reader's threshold for each level 0-9: 64 + 2 x level, with a percent sign.
+using ThresholdTable = std::array<std::string, 10>;
+
+ThresholdTable BuildThresholdTable();
+
+// The threshold a GETCONFIG reply reports: the leading number of its
+// characters 16 and 17 (fewer when the reply is shorter).
+double ReplyThreshold(std::string_view reply);
+
+// Whether the table's entry for `level` stands for `threshold`, compared as numbers.
+bool EntryMatches(const ThresholdTable& table, int level, double threshold);
+
+struct ReadBack {
+    int level;
+    std::string entry;
+    bool operator==(const ReadBack&) const = default;
+};
+
+// The first level whose entry the reply's threshold matches, or nothing.
+std::optional<ReadBack> ReadBackLevel(std::string_view reply, const ThresholdTable& table);
+
+} // namespace protocol

@@ -1,0 +1,94 @@
+#include "UpdateScanner.h"
+
+#include <framework/Instance.h>
+#include <framework/MsgBox.h>
+#include <framework/System.h>
+#include <framework/Text.h>
+
+#include "CommandFrame.h"
+#include "SharedControls.h"
+
+using framework::EndOfLine;
+using framework::MsgBox;
+using framework::StaticText;
+using framework::Str;
+using framework::Task;
+using framework::WindowInstance;
+
+framework::Task UpdateScanner::Event_Run() {
+    auto execute = WindowInstance(shared::kExecute);
+    const Link link{execute->Get<framework::Serial>(shared::kSerial1),
+                    execute->Get<StaticText>(shared::kSingleResponse),
+                    execute->Get<StaticText>(shared::kResponse),
+                    execute->Get<StaticText>(shared::kToDo)};
+    const protocol::ThresholdTable table = protocol::BuildThresholdTable();
+
+    auto selectPort = WindowInstance(shared::kSelectPort);
+    double reference = framework::Val(selectPort->Get<StaticText>(shared::kCurrentPort)->Text());
+    link.serial->SetSerialPort(framework::System().SerialPort(framework::Int32(reference)));
+
+    if (!link.serial->Open()) {
+        MsgBox("Serial Port could not be opened.");
+        co_return;
+    }
+    link.serial->Flush();
+
+    if (link.toDo->Text() == shared::kActionCheck) {
+        co_await CheckSequence(link, table);
+    } else if (link.toDo->Text() == shared::kActionUpdate) {
+        co_await UpdateSequence(link);
+    } else {
+        MsgBox("No specified action from ToDo.text");
+    }
+    link.serial->Close();
+}
+
+Task UpdateScanner::SendAndWait(const Link& link, std::string frame) {
+    link.serial->Write(frame);
+    co_await link.serial->XmitWait();
+    co_await framework::YieldUntil([&link] { return link.singleResponse->Text() != ""; });
+    link.response->SetText(link.response->Text() + link.singleResponse->Text());
+}
+
+Task UpdateScanner::UpdateSequence(const Link& link) {
+    link.singleResponse->SetText("");
+    auto selectPort = WindowInstance(shared::kSelectPort);
+    co_await SendAndWait(
+        link, protocol::SetThreshFrame(selectPort->Get<StaticText>(shared::kSliderValue)->Text()));
+
+    link.singleResponse->SetText("");
+    co_await SendAndWait(link, protocol::ChecksumFrame());
+
+    // No reply is awaited for RESET: once it has gone out the wizard moves on.
+    link.serial->Write(protocol::ResetFrame());
+    co_await link.serial->XmitWait();
+
+    WindowInstance(shared::kExecute)->Hide();
+    WindowInstance(shared::kCheckUpdate)->Show();
+}
+
+Task UpdateScanner::CheckSequence(const Link& link, const protocol::ThresholdTable& table) {
+    link.singleResponse->SetText("");
+    co_await SendAndWait(link, protocol::GetConfigFrame());
+
+    double threshold = protocol::ReplyThreshold(link.singleResponse->Text());
+    int level = 0;
+    bool found = false;
+    for (; level <= static_cast<int>(table.size()) - 1; ++level) {
+        if (protocol::EntryMatches(table, level, threshold)) {
+            found = true;
+            break;
+        }
+        co_await framework::Yield();
+    }
+
+    if (found) {
+        MsgBox("The update was successful!" + EndOfLine() + EndOfLine() +
+               "The Ravensmoor has been set to a sensitivity of " +
+               table[static_cast<std::size_t>(level)] + " (" + Str(level) + ")." + EndOfLine() +
+               EndOfLine() + "The utility will now close.");
+    } else {
+        MsgBox("Sorry. The update was unsuccessful. The utility will now close.");
+    }
+    framework::Quit(0);
+}

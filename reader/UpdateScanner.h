@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include <framework/Object.h>
+#include <framework/Serial.h>
+#include <framework/StaticText.h>
+#include <framework/Thread.h>
+
+#include "ThresholdTable.h"
+
+// The worker that talks to the reader. It binds the update window's serial
+// control to the chosen port, then sends the chosen level (the action word
+// "Update") or reads the reader's threshold back and reports it ("Check").
+class UpdateScanner : public framework::Thread {
+public:
+    static constexpr const char* kClassName = "UpdateScanner";
+
+protected:
+    framework::Task Event_Run() override;
+
+private:
+    // The update window's controls, found once and held for the run.
+    struct Link {
+        framework::Ref<framework::Serial> serial;
+        framework::Ref<framework::StaticText> singleResponse;
+        framework::Ref<framework::StaticText> response;
+        framework::Ref<framework::StaticText> toDo;
+    };
+
+    static framework::Task SendAndWait(const Link& link, std::string frame);
+    static framework::Task UpdateSequence(const Link& link);
+    static framework::Task CheckSequence(const Link& link, const protocol::ThresholdTable& table);
+};
