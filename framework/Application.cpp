@@ -21,6 +21,7 @@ struct State {
     std::vector<std::string> knownClasses;
     std::shared_ptr<Application> application;
     bool quitRequested = false;
+    bool loopRunning = false;
     int quitCode = 0;
     int reportedExceptions = 0;
 };
@@ -92,10 +93,13 @@ void RegisterApplication(std::shared_ptr<Application> application) {
 std::shared_ptr<Application> TheApplication() { return TheState().application; }
 
 void RunEventLoop() {
-    if (TheState().quitRequested) {
+    State& state = TheState();
+    if (state.quitRequested) {
         return;
     }
+    state.loopRunning = true;
     QApplication::exec();
+    state.loopRunning = false;
 }
 
 void ReleaseWindowLists() { WindowRegistry::Instance().ReleaseAll(); }
@@ -117,7 +121,11 @@ void Quit(int code) {
     State& state = TheState();
     state.quitRequested = true;
     state.quitCode = code;
-    QCoreApplication::exit(code);
+    // Only a running loop is told: Qt remembers an exit asked for outside one
+    // and would end every modal box that opens afterwards at once.
+    if (state.loopRunning) {
+        QCoreApplication::exit(code);
+    }
 }
 
 bool QuitRequested() { return TheState().quitRequested; }

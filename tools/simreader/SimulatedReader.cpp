@@ -22,7 +22,9 @@ namespace {
 // host opens the port isn't noticeably late.
 constexpr auto kPeerRetry = std::chrono::milliseconds(10);
 
-int ThresholdForLevel(char level) { return 64 + 2 * (level - '0'); }
+int ThresholdForLevel(char level) {
+    return 64 + 2 * (level - '0');
+}
 
 timespec ToTimespec(SimulatedReader::Clock::duration duration) {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(duration).count();
@@ -33,7 +35,9 @@ timespec ToTimespec(SimulatedReader::Clock::duration duration) {
 
 SimulatedReader::SimulatedReader(SimulatedReaderOptions options) : m_options(std::move(options)) {}
 
-SimulatedReader::~SimulatedReader() { Stop(); }
+SimulatedReader::~SimulatedReader() {
+    Stop();
+}
 
 void SimulatedReader::Start() {
     if (m_pty) {
@@ -193,7 +197,7 @@ bool SimulatedReader::TakeRequests() {
     }
     if (m_pty->IsOpen()) {
         const auto now = Clock::now();
-        for (std::string& bytes : outbox) {
+        for (std::string &bytes : outbox) {
             m_transmit.Push({std::move(bytes), now, {}, std::nullopt});
         }
     }
@@ -243,7 +247,7 @@ void SimulatedReader::ParseArrived(Clock::time_point now) {
 }
 
 void SimulatedReader::HandleFrame(ReceivedFrame frame, Clock::time_point arrived) {
-    const SimulatedReaderOptions& options = m_current;
+    const SimulatedReaderOptions &options = m_current;
     std::size_t index = 0;
     int threshold = 0;
     {
@@ -315,7 +319,9 @@ void SimulatedReader::WaitForWork() {
         m_peerRetryAt.reset();
     }
     std::optional<Clock::time_point> wakeAt = m_peerRetryAt;
-    const auto earliest = [&](Clock::time_point at) { wakeAt = wakeAt ? std::min(*wakeAt, at) : at; };
+    const auto earliest = [&](Clock::time_point at) {
+        wakeAt = wakeAt ? std::min(*wakeAt, at) : at;
+    };
     if (!m_inbox.empty()) {
         earliest(m_inbox.front().arrival);
     }

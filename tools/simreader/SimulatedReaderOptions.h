@@ -9,7 +9,8 @@
 namespace simreader {
 
 // Line noise with no CR in it, mostly bytes an ASCII decoder can't take.
-inline const std::string kDefaultGarbage = std::string("\x9F\xE2\x80\x7F\xFF\x3F\x81\xA5\x00\x15", 10);
+inline const std::string kDefaultGarbage =
+    std::string("\x9F\xE2\x80\x7F\xFF\x3F\x81\xA5\x00\x15", 10);
 
 // How the simulated reader behaves. Replies are chosen in this order: a per-command override, then
 // garbage, then the reader's own reply. Silence and hang-up win over all of them.

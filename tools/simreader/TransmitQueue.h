@@ -18,9 +18,9 @@ public:
 
     struct Part {
         std::string bytes;
-        Clock::time_point notBefore;           // when the reader had this ready
-        Clock::duration pauseBefore{};         // idle line after the previous part
-        std::optional<std::size_t> endsReply;  // on a reply's last part: the frame it answers
+        Clock::time_point notBefore;          // when the reader had this ready
+        Clock::duration pauseBefore{};        // idle line after the previous part
+        std::optional<std::size_t> endsReply; // on a reply's last part: the frame it answers
     };
 
     struct FinishedReply {
@@ -38,11 +38,12 @@ public:
     // When the next bytes are due on the line; nothing when the queue is empty.
     std::optional<Clock::time_point> NextDue() const;
 
-    // The bytes to write once NextDue() has come: a single byte when paced. Empty for an empty part,
-    // which still has to be consumed.
+    // The bytes to write once NextDue() has come: a single byte when paced. Empty for an empty
+    // part, which still has to be consumed.
     std::string_view DueBytes() const;
 
-    // Takes `count` bytes of DueBytes() as written at `now`; tells which reply that finished, if any.
+    // Takes `count` bytes of DueBytes() as written at `now`; tells which reply that finished, if
+    // any.
     std::optional<FinishedReply> Consume(std::size_t count, Clock::time_point now);
 
 private:
@@ -51,9 +52,9 @@ private:
     Clock::duration m_charTime;
     bool m_paced = false;
     std::deque<Part> m_parts;
-    std::size_t m_written = 0;        // bytes of the front part already on the line
-    Clock::time_point m_lastPartEnd;  // when the previous part's last byte went out
-    Clock::time_point m_lineFreeAt;   // end of the last character slot used when paced
+    std::size_t m_written = 0;       // bytes of the front part already on the line
+    Clock::time_point m_lastPartEnd; // when the previous part's last byte went out
+    Clock::time_point m_lineFreeAt;  // end of the last character slot used when paced
 };
 
 } // namespace simreader

@@ -1,0 +1,211 @@
+// The whole wizard in-process, against the simulated reader on a pseudo-terminal.
+
+#include <gtest/gtest.h>
+
+#include <app/Startup.h>
+#include <framework/Application.h>
+#include <framework/Instance.h>
+#include <framework/Serial.h>
+#include <framework/System.h>
+#include <reader/CommandFrame.h>
+#include <simreader/Replies.h>
+#include <simreader/SimulatedReader.h>
+
+#include "WizardDriver.h"
+#include "support/EventLoop.h"
+
+using namespace std::chrono_literals;
+using testsupport::WaitFor;
+
+namespace {
+
+const std::string kSuccessStart = "The update was successful!\n\n"
+                                  "The Ravensmoor has been set to a sensitivity of ";
+const std::string kFailure = "Sorry. The update was unsuccessful. The utility will now close.";
+
+std::string Success(const std::string& entry, int level) {
+    return kSuccessStart + entry + " (" + std::to_string(level) + ").\n\nThe utility will now close.";
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override { StartReader({}); }
+
+    void StartReader(simreader::SimulatedReaderOptions options) {
+        m_reader = std::make_unique<simreader::SimulatedReader>(options);
+        m_reader->Start();
+        framework::Initialise();
+        MakeClassesKnown();
+        // The reader is the second port, so the index in the port reference counts.
+        framework::testing::UseSerialPorts(
+            {{"ttyS0", "/dev/null-no-such-port"}, {"ttyUSB0", m_reader->SlavePath()}});
+        StartUtility();
+    }
+
+    void TearDown() override {
+        ShutDownUtilityParts();
+        framework::Shutdown();
+        m_reader.reset();
+    }
+
+    // Welcome, port and level, Next: the update window is up.
+    void ChooseReaderAndLevel(int level) {
+        ASSERT_TRUE(driver::Click("Dovrelle", "next2"));
+        ASSERT_TRUE(WaitFor([] { return driver::IsShown("SelectPort"); }));
+        ASSERT_TRUE(driver::ChoosePort(1));
+        ASSERT_TRUE(driver::SetLevel(level));
+        ASSERT_TRUE(driver::Click("SelectPort", "Next2"));
+        ASSERT_TRUE(WaitFor([] { return driver::IsShown("Execute"); }));
+    }
+
+    void Update() {
+        ASSERT_TRUE(driver::Click("Execute", "Update"));
+        ASSERT_TRUE(WaitFor([] { return driver::IsShown("CheckUpdate"); }));
+    }
+
+    std::string Response() { return driver::LabelText("Execute", "Response"); }
+
+    std::unique_ptr<simreader::SimulatedReader> m_reader;
+    testsupport::MessageBoxes m_boxes;
+};
+
+TEST_F(EndToEnd, UpdateThenCheckSetsTheLevelAndReportsWhatTheReaderHolds) {
+    ChooseReaderAndLevel(6);
+    Update();
+    EXPECT_FALSE(driver::IsShown("Execute"));
+    ASSERT_TRUE(driver::Click("CheckUpdate", "Check"));
+    ASSERT_TRUE(WaitFor([] { return framework::QuitRequested(); }));
+
+    EXPECT_EQ(framework::QuitCode(), 0);
+    EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{Success("76%", 6)});
+    EXPECT_EQ(m_reader->ReceivedBytes(), protocol::SetThreshFrame("6") + protocol::ChecksumFrame() +
+                                             protocol::ResetFrame() + protocol::GetConfigFrame());
+    EXPECT_EQ(Response(), simreader::StandardReply("SETTHRESH", 76) +
+                              simreader::StandardReply("CHECKSUM", 76) +
+                              simreader::StandardReply("GETCONFIG", 76));
+    EXPECT_FALSE(framework::WindowInstance("Execute")->Get<framework::Serial>("Serial1")->IsOpen());
+}
+
+TEST_F(EndToEnd, ReportsTheReadersThresholdEvenWhenItDiffersFromTheChosenLevel) {
+    auto options = simreader::SimulatedReaderOptions{};
+    options.replies["GETCONFIG"] = "RMR100 CONFIG T72 OK\r";
+    m_reader->SetOptions(options);
+    ChooseReaderAndLevel(1);
+    Update();
+    ASSERT_TRUE(driver::Click("CheckUpdate", "Check"));
+    ASSERT_TRUE(WaitFor([] { return framework::QuitRequested(); }));
+    EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{Success("72%", 4)});
+}
+
+TEST_F(EndToEnd, AReplyMatchingNoLevelIsReportedAsAFailedUpdate) {
+    auto options = simreader::SimulatedReaderOptions{};
+    options.replies["GETCONFIG"] = "RMR100 CONFIG T65 OK\r";
+    m_reader->SetOptions(options);
+    ChooseReaderAndLevel(3);
+    Update();
+    ASSERT_TRUE(driver::Click("CheckUpdate", "Check"));
+    ASSERT_TRUE(WaitFor([] { return framework::QuitRequested(); }));
+    EXPECT_EQ(framework::QuitCode(), 0);
+    EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{kFailure});
+}
+
+TEST_F(EndToEnd, RepliesSplitIntoPartsAreTakenWholeAndOnce) {
+    auto options = simreader::SimulatedReaderOptions{};
+    options.splitParts = 3;
+    options.splitDelay = 30ms;
+    m_reader->SetOptions(options);
+    ChooseReaderAndLevel(2);
+    Update();
+    ASSERT_TRUE(driver::Click("CheckUpdate", "Check"));
+    ASSERT_TRUE(WaitFor([] { return framework::QuitRequested(); }));
+    EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{Success("68%", 2)});
+    EXPECT_EQ(Response(), simreader::StandardReply("SETTHRESH", 68) +
+                              simreader::StandardReply("CHECKSUM", 68) +
+                              simreader::StandardReply("GETCONFIG", 68));
+    EXPECT_EQ(m_reader->Frames().size(), 4u);
+}
+
+TEST_F(EndToEnd, ALineFeedAfterTheCarriageReturnHoldsTheReplyBackUntilTheNextOne) {
+    auto options = simreader::SimulatedReaderOptions{};
+    options.replies["SETTHRESH"] = "OK\r\n";
+    options.replies["CHECKSUM"] = "SUM 1234\r";
+    m_reader->SetOptions(options);
+    ChooseReaderAndLevel(5);
+    ASSERT_TRUE(driver::Click("Execute", "Update"));
+    // The SETTHRESH reply ends in LF, so the worker is still waiting for it.
+    ASSERT_TRUE(WaitFor([&] { return m_reader->RepliesWritten() >= 1; }));
+    testsupport::RunEventsFor(100ms);
+    EXPECT_EQ(m_reader->Frames().size(), 1u);
+    EXPECT_TRUE(driver::IsShown("Execute"));
+    // A later CR completes the held input, delivered as one text with the LF.
+    m_reader->Send("LATE\r");
+    ASSERT_TRUE(WaitFor([] { return driver::IsShown("CheckUpdate"); }));
+    EXPECT_EQ(Response(), "OK\r\nLATE\rSUM 1234\r");
+}
+
+TEST_F(EndToEnd, ASilentReaderKeepsTheWorkerWaitingWhileTheWindowsAnswerAndCloseQuits) {
+    auto options = simreader::SimulatedReaderOptions{};
+    options.silent = true;
+    m_reader->SetOptions(options);
+    ChooseReaderAndLevel(3);
+    ASSERT_TRUE(driver::Click("Execute", "Update"));
+    ASSERT_TRUE(WaitFor([&] { return m_reader->Frames().size() >= 1; }));
+    testsupport::RunEventsFor(200ms);
+    EXPECT_EQ(m_reader->Frames().size(), 1u);
+    EXPECT_FALSE(framework::QuitRequested());
+    ASSERT_TRUE(driver::Click("Execute", "PushButton1"));
+    EXPECT_TRUE(framework::QuitRequested());
+    EXPECT_EQ(framework::QuitCode(), 0);
+    EXPECT_TRUE(m_boxes.Texts().empty());
+}
+
+TEST_F(EndToEnd, AHangUpWhileWaitingIsReportedOnceAndTheWorkerWaitsOn) {
+    auto options = simreader::SimulatedReaderOptions{};
+    options.hangUpAfterFrames = 1;
+    m_reader->SetOptions(options);
+    ChooseReaderAndLevel(3);
+    ASSERT_TRUE(driver::Click("Execute", "Update"));
+    ASSERT_TRUE(WaitFor([&] { return m_boxes.Texts().size() == 1; }));
+    testsupport::RunEventsFor(300ms);
+    EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"Serial Port Error!"});
+    EXPECT_TRUE(driver::IsShown("Execute"));
+    EXPECT_FALSE(driver::IsShown("CheckUpdate"));
+    EXPECT_FALSE(framework::QuitRequested());
+}
+
+TEST_F(EndToEnd, APortThatCannotBeOpenedIsReportedAndNothingMovesOn) {
+    ASSERT_TRUE(driver::Click("Dovrelle", "next2"));
+    ASSERT_TRUE(WaitFor([] { return driver::IsShown("SelectPort"); }));
+    ASSERT_TRUE(driver::ChoosePort(0));
+    ASSERT_TRUE(driver::Click("SelectPort", "Next2"));
+    ASSERT_TRUE(WaitFor([] { return driver::IsShown("Execute"); }));
+    ASSERT_TRUE(driver::Click("Execute", "Update"));
+    ASSERT_TRUE(WaitFor([&] { return m_boxes.Texts().size() == 1; }));
+    EXPECT_EQ(m_boxes.Texts()[0], "Serial Port could not be opened.");
+    EXPECT_TRUE(driver::IsShown("Execute"));
+    EXPECT_EQ(driver::LabelText("Execute", "ToDo"), "Update");
+    EXPECT_TRUE(m_reader->ReceivedBytes().empty());
+}
+
+TEST_F(EndToEnd, ASecondPressWhileAWorkerRunsCannotOpenThePortAndSendsNothing) {
+    auto options = simreader::SimulatedReaderOptions{};
+    options.silent = true;
+    m_reader->SetOptions(options);
+    ChooseReaderAndLevel(4);
+    ASSERT_TRUE(driver::Click("Execute", "Update"));
+    ASSERT_TRUE(WaitFor([&] { return m_reader->Frames().size() >= 1; }));
+    ASSERT_TRUE(driver::Click("Execute", "Update"));
+    ASSERT_TRUE(WaitFor([&] { return m_boxes.Texts().size() == 1; }));
+    EXPECT_EQ(m_boxes.Texts()[0], "Serial Port could not be opened.");
+    // The first worker still holds the port and waits; the reader answers it now.
+    auto answering = simreader::SimulatedReaderOptions{};
+    m_reader->SetOptions(answering);
+    m_reader->Send("OK\r");
+    ASSERT_TRUE(WaitFor([&] { return m_reader->Frames().size() >= 2; }));
+    m_reader->Send("SUM\r");
+    ASSERT_TRUE(WaitFor([] { return driver::IsShown("CheckUpdate"); }));
+    EXPECT_EQ(m_reader->ReceivedBytes(), protocol::SetThreshFrame("4") + protocol::ChecksumFrame() +
+                                             protocol::ResetFrame());
+}
+
+} // namespace
