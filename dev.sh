@@ -46,6 +46,13 @@ test)
     install_missing
     build build
     ctest --test-dir build --output-on-failure -j 8
+    # The same suite again under AddressSanitizer (leaks included) and
+    # UndefinedBehaviorSanitizer; any report fails the run.
+    build build-sanitize -DDOVRELLE_SANITIZE=ON
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+        LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir build-sanitize --output-on-failure -j 8
     ;;
 bench)
     install_missing
