@@ -72,9 +72,11 @@ bool RectControl::Apply(const Setting& s) {
             w->setFont(f);
         }
     } else if (n == "TextSize") {
+        // The designs measure text in the same units as their rectangles, so
+        // the size is in pixels; taken as points it would overflow its label.
         if (AsInt(s) > 0) {
             QFont f = w->font();
-            f.setPointSize(AsInt(s));
+            f.setPixelSize(AsInt(s));
             w->setFont(f);
         }
     } else if (n == "Bold" || n == "Italic" || n == "Underline") {

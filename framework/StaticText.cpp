@@ -39,13 +39,12 @@ void StaticText::SetText(const std::string& text) {
     }
 }
 
-void StaticText::Refresh(bool now) {
+void StaticText::Refresh(bool) {
+    // Painted at the event loop's next pass rather than inside the caller: a
+    // synchronous repaint flushes the whole window (0.3-0.5 ms here), and the
+    // caller is typically the serial data handler with a worker waiting on it.
     if (QLabel* label = LabelOf(*m_handle)) {
-        if (now && label->isVisible()) {
-            label->repaint();
-        } else {
-            label->update();
-        }
+        label->update();
     }
 }
 

@@ -14,7 +14,7 @@ public:
 
     void SetText(const std::string& text);
     const std::string& Text() const { return m_text; }
-    // With true, redraws at once instead of at the next paint.
+    // Redraws the label at the event loop's next pass, whatever else is pending.
     void Refresh(bool now);
 
 protected:

@@ -83,13 +83,19 @@ std::shared_ptr<framework::MenuItem> Dovrelle::MenuEntry(const char* name) {
 }
 
 std::shared_ptr<framework::MenuItem> Dovrelle::EditMenu() { return MenuEntry("EditMenu"); }
-std::shared_ptr<framework::MenuItem> Dovrelle::EditSelectAll() { return MenuEntry("EditSelectAll"); }
-std::shared_ptr<framework::MenuItem> Dovrelle::UntitledMenu0() { return MenuEntry("UntitledMenu0"); }
+std::shared_ptr<framework::MenuItem> Dovrelle::EditSelectAll() {
+    return MenuEntry("EditSelectAll");
+}
+std::shared_ptr<framework::MenuItem> Dovrelle::UntitledMenu0() {
+    return MenuEntry("UntitledMenu0");
+}
 std::shared_ptr<framework::MenuItem> Dovrelle::EditClear() { return MenuEntry("EditClear"); }
 std::shared_ptr<framework::MenuItem> Dovrelle::EditPaste() { return MenuEntry("EditPaste"); }
 std::shared_ptr<framework::MenuItem> Dovrelle::EditCopy() { return MenuEntry("EditCopy"); }
 std::shared_ptr<framework::MenuItem> Dovrelle::EditCut() { return MenuEntry("EditCut"); }
-std::shared_ptr<framework::MenuItem> Dovrelle::UntitledMenu1() { return MenuEntry("UntitledMenu1"); }
+std::shared_ptr<framework::MenuItem> Dovrelle::UntitledMenu1() {
+    return MenuEntry("UntitledMenu1");
+}
 std::shared_ptr<framework::MenuItem> Dovrelle::EditUndo() { return MenuEntry("EditUndo"); }
 std::shared_ptr<framework::MenuItem> Dovrelle::FileMenu() { return MenuEntry("FileMenu"); }
 std::shared_ptr<framework::QuitMenuItem> Dovrelle::FileQuit() {

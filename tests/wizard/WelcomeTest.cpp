@@ -1,0 +1,88 @@
+#include <QLabel>
+#include <QPointer>
+
+#include <app/App.h>
+#include <framework/StaticText.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "UtilityFixture.h"
+
+using framework::Instance;
+using testsupport::WaitFor;
+
+using WelcomeTest = UtilityTest;
+
+TEST_F(WelcomeTest, VersionLineShowsTheApplicationsVersionNumbers) {
+    auto app = Instance<App>();
+    const std::string expected = "Version: " + std::to_string(app->MajorVersion()) + "." +
+                                 std::to_string(app->MinorVersion()) + "." +
+                                 std::to_string(app->BugVersion()) +
+                                 "  Build: " + std::to_string(app->NonReleaseVersion());
+
+    EXPECT_EQ(Instance<Dovrelle>()->Get<framework::StaticText>("StaticText2")->Text(), expected);
+    QWidget *top = ShownTopLevel("Dovrelle");
+    ASSERT_NE(top, nullptr);
+    auto *label = top->findChild<QLabel *>("StaticText2");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().toStdString(), expected) << "the user never sees \"Untitled\"";
+}
+
+TEST_F(WelcomeTest, NextBringsUpThePortWindowAndClosesTheWelcomeWindowForGood) {
+    framework::Ref<Dovrelle> welcome = Instance<Dovrelle>();
+    QPointer<QWidget> welcomeWidget = ShownTopLevel("Dovrelle");
+    ASSERT_FALSE(welcomeWidget.isNull());
+
+    ASSERT_TRUE(GoToPortWindow());
+
+    EXPECT_TRUE(welcome.IsNil());
+    EXPECT_EQ(framework::detail::LiveWindow(typeid(Dovrelle)), nullptr);
+    EXPECT_TRUE(WaitFor([&] { return welcomeWidget.isNull(); })) << "its widgets are deleted";
+    EXPECT_TRUE(framework::detail::LiveWindow(typeid(SelectPort))->IsVisible());
+    EXPECT_FALSE(framework::QuitRequested());
+}
+
+namespace {
+
+struct CloseCase {
+    const char *name;
+    const char *window;
+    const char *button;
+    // Brings the window up the way the wizard does, or through the framework
+    // for the windows that a worker brings up.
+    std::function<bool()> reach;
+};
+
+void PrintTo(const CloseCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class CloseButtonTest : public UtilityTest, public ::testing::WithParamInterface<CloseCase> {};
+
+const CloseCase kCloseCases[] = {
+    {"Welcome", "Dovrelle", "Close2", [] { return true; }},
+    {"PortWindowBeforeAPortIsChosen", "SelectPort", "PushButton1", [] { return GoToPortWindow(); }},
+    {"UpdateWindow", "Execute", "PushButton1",
+     [] { return !framework::Instance<Execute>().IsNil(); }},
+    {"CheckWindow", "CheckUpdate", "PushButton1",
+     [] { return !framework::Instance<CheckUpdate>().IsNil(); }},
+};
+
+} // namespace
+
+// The buttons are captioned Close but end the whole utility, with status 0.
+TEST_P(CloseButtonTest, QuitsTheUtilityWithCodeZero) {
+    ASSERT_TRUE(GetParam().reach());
+    ASSERT_FALSE(framework::QuitRequested());
+
+    ASSERT_TRUE(Click(GetParam().window, GetParam().button));
+
+    EXPECT_TRUE(framework::QuitRequested());
+    EXPECT_EQ(framework::QuitCode(), 0);
+    EXPECT_EQ(framework::ReportedExceptionCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CloseButtonTest, ::testing::ValuesIn(kCloseCases),
+                         [](const auto &info) { return std::string(info.param.name); });
