@@ -47,14 +47,28 @@ struct Serial::Impl {
     bool xon = false;
     bool cts = false;
     State state = State::Closed;
+    unsigned session = 0; // counts opens and closes, so a late fault can't end a later session
     bool opening = false;
     bool pollingLines = false;
     bool linesKnown = false;
     QSerialPort::PinoutSignals lines;
-    QByteArray buffer;
-    std::string decoded; // the buffer as ASCII text, kept up to date as input arrives
+    std::string decoded; // input received and not yet read, as ASCII text
 
     explicit Impl(Serial& serial) : owner(serial) {}
+
+    ~Impl() {
+        if (!port) {
+            return;
+        }
+        // A DataAvailable handler that closes its window destroys the control
+        // from inside the port's readyRead, and Qt goes on using the port once
+        // the signal returns: let go of the device now, of the object later.
+        QObject::disconnect(port.get(), nullptr, &context, nullptr);
+        if (port->isOpen()) {
+            port->close();
+        }
+        port.release()->deleteLater();
+    }
 
     void Create() {
         port = std::make_unique<QSerialPort>();
@@ -78,7 +92,6 @@ struct Serial::Impl {
         if (arrived.isEmpty()) {
             return;
         }
-        buffer += arrived;
         decoded += Decode(std::string_view(arrived.constData(), arrived.size()), Encoding::ASCII);
         owner.Raise("DataAvailable");
     }
@@ -92,7 +105,10 @@ struct Serial::Impl {
         state = State::Failed;
         QMetaObject::invokeMethod(
             &context,
-            [this] {
+            [this, session = session] {
+                if (session != this->session) {
+                    return; // the port was closed, and maybe opened anew, since
+                }
                 drainTimer.stop();
                 lineTimer.stop();
                 if (port->isOpen()) {
@@ -211,7 +227,7 @@ bool Serial::Open() {
         return false;
     }
     d.state = Impl::State::Open;
-    d.buffer.clear();
+    ++d.session;
     d.decoded.clear();
     d.linesKnown = false;
     d.lineTimer.start();
@@ -227,6 +243,7 @@ void Serial::Close() {
     }
     d.port->clearError();
     d.state = Impl::State::Closed;
+    ++d.session;
 }
 
 bool Serial::IsOpen() const { return m_impl->state == Impl::State::Open; }
@@ -236,7 +253,6 @@ void Serial::Flush() {
     if (d.state == Impl::State::Open) {
         d.port->clear(QSerialPort::AllDirections);
     }
-    d.buffer.clear();
     d.decoded.clear();
 }
 
@@ -244,6 +260,9 @@ void Serial::Write(const std::string& bytes) {
     Impl& d = *m_impl;
     if (d.state == Impl::State::Open) {
         d.port->write(bytes.data(), static_cast<qint64>(bytes.size()));
+        // Hand the bytes to the driver now rather than on the next pass of the
+        // event loop: the reader is waiting for them.
+        d.port->flush();
     }
 }
 
@@ -266,7 +285,6 @@ std::string Serial::ReadAll(Encoding) {
     Impl& d = *m_impl;
     std::string text = std::move(d.decoded);
     d.decoded.clear();
-    d.buffer.clear();
     return text;
 }
 

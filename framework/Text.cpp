@@ -1,8 +1,8 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -29,25 +29,54 @@ std::vector<std::size_t> CharacterOffsets(std::string_view text) {
 std::string Str(std::int64_t value) { return std::to_string(value); }
 
 double Val(std::string_view text) {
-    // strtod stops at the first character that can't continue a number, which is
-    // what reading "the leading number" asks for; it needs a terminated buffer.
-    std::string buffer(text);
-    std::size_t start = buffer.find_first_not_of(" \t");
-    if (start == std::string::npos) {
+    // The longest leading [sign] digits [. digits] [e [sign] digits], read with
+    // from_chars: strtod would follow the locale that Qt takes from the
+    // environment at start-up (a decimal comma on a German desktop), and would
+    // also take hex, "inf" and "nan", which no user or reader writes.
+    std::size_t start = text.find_first_not_of(" \t");
+    if (start == std::string_view::npos) {
         return 0.0;
     }
-    // Hex floats, "inf" and "nan" are not numbers a user or a reader would write.
-    char first = buffer[start];
-    bool plausible = (first >= '0' && first <= '9') || first == '.' || first == '-' || first == '+';
-    if (!plausible) {
+    auto isDigit = [&](std::size_t i) {
+        return i < text.size() && text[i] >= '0' && text[i] <= '9';
+    };
+    auto skipDigits = [&](std::size_t i) {
+        while (isDigit(i)) {
+            ++i;
+        }
+        return i;
+    };
+    std::size_t i = start;
+    if (text[i] == '+') {
+        start = ++i; // from_chars takes a minus sign only
+    } else if (text[i] == '-') {
+        ++i;
+    }
+    std::size_t digits = i;
+    i = skipDigits(i);
+    bool whole = i > digits;
+    if (i < text.size() && text[i] == '.') {
+        std::size_t fraction = i + 1;
+        std::size_t end = skipDigits(fraction);
+        if (whole || end > fraction) {
+            i = end;
+        }
+    }
+    if (i == digits) {
         return 0.0;
     }
-    if (buffer.find_first_of("xX", start) != std::string::npos) {
-        buffer = buffer.substr(0, buffer.find_first_of("xX", start));
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t exponent = i + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) {
+            ++exponent;
+        }
+        if (isDigit(exponent)) {
+            i = skipDigits(exponent);
+        }
     }
-    char* end = nullptr;
-    double value = std::strtod(buffer.c_str() + start, &end);
-    return end == buffer.c_str() + start ? 0.0 : value;
+    double value = 0.0;
+    std::from_chars(text.data() + start, text.data() + i, value);
+    return value;
 }
 
 std::string Mid(std::string_view text, std::int64_t start, std::int64_t length) {

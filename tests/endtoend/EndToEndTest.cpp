@@ -12,6 +12,7 @@
 #include <simreader/SimulatedReader.h>
 
 #include "WizardDriver.h"
+#include "WizardFixture.h"
 #include "support/EventLoop.h"
 
 using namespace std::chrono_literals;
@@ -27,49 +28,7 @@ std::string Success(const std::string& entry, int level) {
     return kSuccessStart + entry + " (" + std::to_string(level) + ").\n\nThe utility will now close.";
 }
 
-class EndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override { StartReader({}); }
-
-    void StartReader(simreader::SimulatedReaderOptions options) {
-        m_reader = std::make_unique<simreader::SimulatedReader>(options);
-        m_reader->Start();
-        framework::Initialise();
-        MakeClassesKnown();
-        // The reader is the second port, so the index in the port reference counts.
-        framework::testing::UseSerialPorts(
-            {{"ttyS0", "/dev/null-no-such-port"}, {"ttyUSB0", m_reader->SlavePath()}});
-        StartUtility();
-    }
-
-    void TearDown() override {
-        ShutDownUtilityParts();
-        framework::Shutdown();
-        m_reader.reset();
-    }
-
-    // Welcome, port and level, Next: the update window is up.
-    void ChooseReaderAndLevel(int level) {
-        ASSERT_TRUE(driver::Click("Dovrelle", "next2"));
-        ASSERT_TRUE(WaitFor([] { return driver::IsShown("SelectPort"); }));
-        ASSERT_TRUE(driver::ChoosePort(1));
-        ASSERT_TRUE(driver::SetLevel(level));
-        ASSERT_TRUE(driver::Click("SelectPort", "Next2"));
-        ASSERT_TRUE(WaitFor([] { return driver::IsShown("Execute"); }));
-    }
-
-    void Update() {
-        ASSERT_TRUE(driver::Click("Execute", "Update"));
-        ASSERT_TRUE(WaitFor([] { return driver::IsShown("CheckUpdate"); }));
-    }
-
-    std::string Response() { return driver::LabelText("Execute", "Response"); }
-
-    std::unique_ptr<simreader::SimulatedReader> m_reader;
-    testsupport::MessageBoxes m_boxes;
-};
-
-TEST_F(EndToEnd, UpdateThenCheckSetsTheLevelAndReportsWhatTheReaderHolds) {
+TEST_F(WizardOnPty, UpdateThenCheckSetsTheLevelAndReportsWhatTheReaderHolds) {
     ChooseReaderAndLevel(6);
     Update();
     EXPECT_FALSE(driver::IsShown("Execute"));
@@ -86,7 +45,7 @@ TEST_F(EndToEnd, UpdateThenCheckSetsTheLevelAndReportsWhatTheReaderHolds) {
     EXPECT_FALSE(framework::WindowInstance("Execute")->Get<framework::Serial>("Serial1")->IsOpen());
 }
 
-TEST_F(EndToEnd, ReportsTheReadersThresholdEvenWhenItDiffersFromTheChosenLevel) {
+TEST_F(WizardOnPty, ReportsTheReadersThresholdEvenWhenItDiffersFromTheChosenLevel) {
     auto options = simreader::SimulatedReaderOptions{};
     options.replies["GETCONFIG"] = "RMR100 CONFIG T72 OK\r";
     m_reader->SetOptions(options);
@@ -97,7 +56,7 @@ TEST_F(EndToEnd, ReportsTheReadersThresholdEvenWhenItDiffersFromTheChosenLevel) 
     EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{Success("72%", 4)});
 }
 
-TEST_F(EndToEnd, AReplyMatchingNoLevelIsReportedAsAFailedUpdate) {
+TEST_F(WizardOnPty, AReplyMatchingNoLevelIsReportedAsAFailedUpdate) {
     auto options = simreader::SimulatedReaderOptions{};
     options.replies["GETCONFIG"] = "RMR100 CONFIG T65 OK\r";
     m_reader->SetOptions(options);
@@ -109,7 +68,7 @@ TEST_F(EndToEnd, AReplyMatchingNoLevelIsReportedAsAFailedUpdate) {
     EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{kFailure});
 }
 
-TEST_F(EndToEnd, RepliesSplitIntoPartsAreTakenWholeAndOnce) {
+TEST_F(WizardOnPty, RepliesSplitIntoPartsAreTakenWholeAndOnce) {
     auto options = simreader::SimulatedReaderOptions{};
     options.splitParts = 3;
     options.splitDelay = 30ms;
@@ -125,7 +84,7 @@ TEST_F(EndToEnd, RepliesSplitIntoPartsAreTakenWholeAndOnce) {
     EXPECT_EQ(m_reader->Frames().size(), 4u);
 }
 
-TEST_F(EndToEnd, ALineFeedAfterTheCarriageReturnHoldsTheReplyBackUntilTheNextOne) {
+TEST_F(WizardOnPty, ALineFeedAfterTheCarriageReturnHoldsTheReplyBackUntilTheNextOne) {
     auto options = simreader::SimulatedReaderOptions{};
     options.replies["SETTHRESH"] = "OK\r\n";
     options.replies["CHECKSUM"] = "SUM 1234\r";
@@ -143,7 +102,7 @@ TEST_F(EndToEnd, ALineFeedAfterTheCarriageReturnHoldsTheReplyBackUntilTheNextOne
     EXPECT_EQ(Response(), "OK\r\nLATE\rSUM 1234\r");
 }
 
-TEST_F(EndToEnd, ASilentReaderKeepsTheWorkerWaitingWhileTheWindowsAnswerAndCloseQuits) {
+TEST_F(WizardOnPty, ASilentReaderKeepsTheWorkerWaitingWhileTheWindowsAnswerAndCloseQuits) {
     auto options = simreader::SimulatedReaderOptions{};
     options.silent = true;
     m_reader->SetOptions(options);
@@ -159,7 +118,7 @@ TEST_F(EndToEnd, ASilentReaderKeepsTheWorkerWaitingWhileTheWindowsAnswerAndClose
     EXPECT_TRUE(m_boxes.Texts().empty());
 }
 
-TEST_F(EndToEnd, AHangUpWhileWaitingIsReportedOnceAndTheWorkerWaitsOn) {
+TEST_F(WizardOnPty, AHangUpWhileWaitingIsReportedOnceAndTheWorkerWaitsOn) {
     auto options = simreader::SimulatedReaderOptions{};
     options.hangUpAfterFrames = 1;
     m_reader->SetOptions(options);
@@ -173,7 +132,7 @@ TEST_F(EndToEnd, AHangUpWhileWaitingIsReportedOnceAndTheWorkerWaitsOn) {
     EXPECT_FALSE(framework::QuitRequested());
 }
 
-TEST_F(EndToEnd, APortThatCannotBeOpenedIsReportedAndNothingMovesOn) {
+TEST_F(WizardOnPty, APortThatCannotBeOpenedIsReportedAndNothingMovesOn) {
     ASSERT_TRUE(driver::Click("Dovrelle", "next2"));
     ASSERT_TRUE(WaitFor([] { return driver::IsShown("SelectPort"); }));
     ASSERT_TRUE(driver::ChoosePort(0));
@@ -187,7 +146,7 @@ TEST_F(EndToEnd, APortThatCannotBeOpenedIsReportedAndNothingMovesOn) {
     EXPECT_TRUE(m_reader->ReceivedBytes().empty());
 }
 
-TEST_F(EndToEnd, ASecondPressWhileAWorkerRunsCannotOpenThePortAndSendsNothing) {
+TEST_F(WizardOnPty, ASecondPressWhileAWorkerRunsCannotOpenThePortAndSendsNothing) {
     auto options = simreader::SimulatedReaderOptions{};
     options.silent = true;
     m_reader->SetOptions(options);

@@ -1,3 +1,6 @@
+#include <QTimer>
+
+#include <framework/MsgBox.h>
 #include <framework/Thread.h>
 
 #include <memory>
@@ -74,6 +77,60 @@ protected:
     }
 };
 
+// Yields until told to stop, counting its turns.
+class Spinner : public Thread {
+public:
+    int turns = 0;
+    bool stop = false;
+
+protected:
+    Task Event_Run() override {
+        while (!stop) {
+            ++turns;
+            co_await framework::Yield();
+        }
+    }
+};
+
+// Shows a message box from inside a thread, as the worker reports a result.
+class Reporter : public Thread {
+public:
+    bool boxUp = false;
+    bool done = false;
+
+protected:
+    Task Event_Run() override {
+        co_await framework::Yield();
+        boxUp = true;
+        framework::MsgBox("Level 3 <b>set</b>\rdone");
+        boxUp = false;
+        done = true;
+    }
+};
+
+// Counts the turns another thread gets while the reporter's box is up, and
+// lets the box be answered once it has seen enough of them.
+class Watcher : public Thread {
+public:
+    Watcher(std::shared_ptr<Reporter> reporter, testsupport::MessageBoxes &boxes)
+        : m_reporter(std::move(reporter)), m_boxes(boxes) {}
+    int turnsDuringBox = 0;
+
+protected:
+    Task Event_Run() override {
+        while (!m_reporter->done) {
+            if (m_reporter->boxUp && ++turnsDuringBox == 5) {
+                m_boxes.Hold(false);
+            }
+            co_await framework::Yield();
+        }
+    }
+
+private:
+    std::shared_ptr<Reporter> m_reporter;
+    testsupport::MessageBoxes &m_boxes;
+};
+
 } // namespace
 
 using ThreadTest = FrameworkTest;
@@ -113,4 +170,36 @@ TEST_F(ThreadTest, ExceptionLeavingAThreadIsReportedNotFatal) {
     std::make_shared<Thrower>()->Run();
     ASSERT_TRUE(WaitFor([] { return framework::RunningThreadCount() == 0; }));
     EXPECT_EQ(framework::ReportedExceptionCount(), 1);
+}
+
+TEST_F(ThreadTest, WaiterWakesOnATimerWhileAnotherThreadKeepsYielding) {
+    auto flag = std::make_shared<Flag>();
+    auto spinner = std::make_shared<Spinner>();
+    spinner->Run();
+    std::make_shared<Waiter>(flag)->Run();
+    QTimer::singleShot(30, [flag] { flag->set = true; });
+    ASSERT_TRUE(WaitFor([&] { return flag->resumed; }));
+    int turnsWhenResumed = spinner->turns;
+    EXPECT_GT(turnsWhenResumed, 1);
+    spinner->stop = true;
+    ASSERT_TRUE(WaitFor([] { return framework::RunningThreadCount() == 0; }));
+}
+
+TEST_F(ThreadTest, MessageBoxInAThreadLetsOtherThreadsRun) {
+    testsupport::MessageBoxes boxes;
+    boxes.Hold(true);
+    auto reporter = std::make_shared<Reporter>();
+    auto watcher = std::make_shared<Watcher>(reporter, boxes);
+    // Only a broken run gets this far: a starved watcher would leave the box up.
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [&boxes] { boxes.Hold(false); });
+    rescue.start(std::chrono::seconds(10));
+    reporter->Run();
+    watcher->Run();
+    ASSERT_TRUE(WaitFor([] { return framework::RunningThreadCount() == 0; }));
+    EXPECT_TRUE(reporter->done);
+    EXPECT_GE(watcher->turnsDuringBox, 5);
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Level 3 <b>set</b>\rdone"}));
+    EXPECT_EQ(framework::ReportedExceptionCount(), 0);
 }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <app/Startup.h>
+#include <framework/Application.h>
+#include <framework/System.h>
+#include <simreader/SimulatedReader.h>
+
+#include "WizardDriver.h"
+#include "support/EventLoop.h"
+
+// The utility brought up in-process with the simulated reader as its second
+// serial port; every message box is answered and its text kept.
+class WizardOnPty : public ::testing::Test {
+protected:
+    void SetUp() override { StartReader(ReaderOptions()); }
+    virtual simreader::SimulatedReaderOptions ReaderOptions() { return {}; }
+
+    void StartReader(simreader::SimulatedReaderOptions options) {
+        m_reader = std::make_unique<simreader::SimulatedReader>(options);
+        m_reader->Start();
+        framework::Initialise();
+        MakeClassesKnown();
+        // The reader is the second port, so the index in the port reference counts.
+        framework::testing::UseSerialPorts(
+            {{"ttyS0", "/dev/null-no-such-port"}, {"ttyUSB0", m_reader->SlavePath()}});
+        StartUtility();
+    }
+
+    void TearDown() override {
+        ShutDownUtilityParts();
+        framework::Shutdown();
+        m_reader.reset();
+    }
+
+    // Welcome, port and level, Next: the update window is up.
+    void ChooseReaderAndLevel(int level) {
+        ASSERT_TRUE(driver::Click("Dovrelle", "next2"));
+        ASSERT_TRUE(testsupport::WaitFor([] { return driver::IsShown("SelectPort"); }));
+        ASSERT_TRUE(driver::ChoosePort(1));
+        ASSERT_TRUE(driver::SetLevel(level));
+        ASSERT_TRUE(driver::Click("SelectPort", "Next2"));
+        ASSERT_TRUE(testsupport::WaitFor([] { return driver::IsShown("Execute"); }));
+    }
+
+    void Update() {
+        ASSERT_TRUE(driver::Click("Execute", "Update"));
+        ASSERT_TRUE(testsupport::WaitFor([] { return driver::IsShown("CheckUpdate"); }));
+    }
+
+    std::string Response() { return driver::LabelText("Execute", "Response"); }
+
+    std::unique_ptr<simreader::SimulatedReader> m_reader;
+    testsupport::MessageBoxes m_boxes;
+};
+

@@ -1,0 +1,281 @@
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QMenuBar>
+
+#include <framework/Application.h>
+#include <framework/Menu.h>
+#include <framework/NilObjectError.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ProbeWindows.h"
+#include "support/EventLoop.h"
+
+using framework::Instance;
+using framework::NilObjectError;
+using framework::PushButton;
+using framework::SettingError;
+using framework::StaticText;
+using probe::Log;
+using probe::OtherProbe;
+using probe::ProbeWindow;
+using probe::TopLevel;
+
+namespace {
+
+// Widgets of closed windows go from the event loop; a test that looks at the
+// widgets that are left lets them go first.
+void DeleteClosedWidgets() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A window whose design has a setting windows don't have.
+class MisdesignedProbe : public framework::Window {
+public:
+    static constexpr const char *kClassName = "MisdesignedProbe";
+
+protected:
+    void Layout() override { ApplySettings({{"Width", 100}, {"Colour", 3}}); }
+};
+
+class MenuProbe : public framework::Window {
+public:
+    static constexpr const char *kClassName = "MenuProbe";
+
+protected:
+    void Layout() override {
+        auto bar = std::make_shared<framework::MenuBar>();
+        auto file = std::make_shared<framework::MenuItem>();
+        file->SetName("FileMenu");
+        file->SetText("&File");
+        bar->Append(file);
+        SetMenuBar(bar);
+        ApplySettings({{"Width", probe::kWidth}, {"Height", probe::kHeight}});
+    }
+    void CreateControls() override {
+        framework::CreateControlsFromTable(
+            *this, {framework::Row<StaticText>(
+                       "Greeting",
+                       framework::Rect(probe::kGreetingRect.left, probe::kGreetingRect.top,
+                                       probe::kGreetingRect.width, probe::kGreetingRect.height))});
+    }
+};
+
+class WindowTest : public probe::WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        framework::MakeClassKnown<MisdesignedProbe>();
+        framework::MakeClassKnown<MenuProbe>();
+    }
+};
+
+} // namespace
+
+TEST_F(WindowTest, FirstReferenceCreatesAndShowsTheOneLiveWindow) {
+    auto first = Instance<ProbeWindow>().Lock();
+    auto second = Instance<ProbeWindow>().Lock();
+    auto byName = framework::WindowInstance(ProbeWindow::kClassName).Lock();
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first, byName);
+    EXPECT_TRUE(first->IsVisible());
+    EXPECT_NE(TopLevel(ProbeWindow::kClassName), nullptr);
+}
+
+TEST_F(WindowTest, CreationRaisesItsEventsInOrder) {
+    Instance<ProbeWindow>();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Layout", "CreateControls", "AddMenuHandlers",
+                                               "Greeting.Open", "Status.Open", "Event_Open"}));
+}
+
+TEST_F(WindowTest, HiddenWindowStaysLiveWithItsControls) {
+    Instance<ProbeWindow>()->Get<StaticText>("Status")->SetText("port 2");
+    Instance<ProbeWindow>()->Hide();
+    auto window = Instance<ProbeWindow>();
+    EXPECT_FALSE(window->IsVisible());
+    EXPECT_TRUE(window->IsLive());
+    EXPECT_EQ(window->Get<StaticText>("Status")->Text(), "port 2");
+    // Referring to a hidden window doesn't bring it back up.
+    EXPECT_EQ(TopLevel(ProbeWindow::kClassName), nullptr);
+    EXPECT_EQ(Log().size(), 6U);
+}
+
+TEST_F(WindowTest, ClosedWindowIsGoneAndTheNextReferenceBuildsItAfresh) {
+    auto closed = Instance<ProbeWindow>();
+    auto label = closed->Get<StaticText>("Greeting");
+    label->SetText("changed");
+    closed->Close();
+    EXPECT_TRUE(closed.IsNil());
+    EXPECT_TRUE(label.IsNil());
+    DeleteClosedWidgets();
+    EXPECT_EQ(TopLevel(ProbeWindow::kClassName), nullptr);
+
+    Log().clear();
+    auto fresh = Instance<ProbeWindow>();
+    EXPECT_EQ(Log().front(), "Layout");
+    EXPECT_EQ(fresh->Get<StaticText>("Greeting")->Text(), probe::kGreetingText);
+    EXPECT_TRUE(fresh->IsVisible());
+}
+
+TEST_F(WindowTest, RefsToAClosedWindowRaiseNilObjectErrorOnUse) {
+    auto window = Instance<ProbeWindow>();
+    auto label = window->Get<StaticText>("Greeting");
+    auto button = window->Get<PushButton>("Next");
+    window->Close();
+    // Once its widgets are deleted too, a use must still not reach them.
+    DeleteClosedWidgets();
+    EXPECT_THROW(label->SetText("late"), NilObjectError);
+    EXPECT_THROW(label->Text(), NilObjectError);
+    EXPECT_THROW(button->Push(), NilObjectError);
+    EXPECT_THROW(window->Get<StaticText>("Greeting"), NilObjectError);
+    EXPECT_THROW(window->Show(), NilObjectError);
+}
+
+TEST_F(WindowTest, LookupOfAMissingControlOrTheWrongKindRaisesNilObjectError) {
+    auto window = Instance<ProbeWindow>();
+    EXPECT_THROW(window->Get<StaticText>("NoSuchLabel"), NilObjectError);
+    EXPECT_THROW(window->Get<StaticText>("Next"), NilObjectError);
+    EXPECT_THROW(window->Get<PushButton>("Greeting"), NilObjectError);
+    EXPECT_NO_THROW(window->Get<framework::Control>("Greeting"));
+}
+
+TEST_F(WindowTest, HandlerClosingItsOwnWindowReturnsSafely) {
+    auto next = Instance<ProbeWindow>()->Get<PushButton>("Next");
+    next->Push();
+    EXPECT_TRUE(next.IsNil());
+    EXPECT_EQ(Log().back(), "Next.Action");
+    EXPECT_EQ(framework::ReportedExceptionCount(), 0);
+    testsupport::RunEventsFor(std::chrono::milliseconds(20));
+    EXPECT_FALSE(framework::QuitRequested());
+}
+
+TEST_F(WindowTest, ExceptionFromAHandlerIsReportedNotThrownThroughQt) {
+    auto window = Instance<ProbeWindow>();
+    EXPECT_NO_THROW(window->Get<PushButton>("Fail")->Push());
+    EXPECT_EQ(framework::ReportedExceptionCount(), 1);
+    EXPECT_TRUE(window->IsLive());
+}
+
+TEST_F(WindowTest, UnknownOrMistypedSettingsRaiseSettingError) {
+    auto window = Instance<ProbeWindow>();
+    EXPECT_THROW(window->ApplySettings({{"Colour", 3}}), SettingError);
+    EXPECT_THROW(window->ApplySettings({{"Width", std::string("wide")}}), SettingError);
+    auto label = window->Get<StaticText>("Greeting");
+    EXPECT_THROW(label->ApplySettings({{"Caption", std::string("x")}}), SettingError);
+    EXPECT_THROW(label->ApplySettings({{"Left", true}}), SettingError);
+    EXPECT_THROW(label->ApplySettings({{"TextAlign", 7}}), SettingError);
+    EXPECT_THROW(window->Get<PushButton>("Next")->ApplySettings({{"Text", std::string("x")}}),
+                 SettingError);
+}
+
+TEST_F(WindowTest, WindowWhoseDesignFailsIsNotLeftHalfBuilt) {
+    EXPECT_THROW(Instance<MisdesignedProbe>(), SettingError);
+    DeleteClosedWidgets();
+    EXPECT_EQ(TopLevel(MisdesignedProbe::kClassName), nullptr);
+    // Not a half-built window from before: the design fails again.
+    EXPECT_THROW(Instance<MisdesignedProbe>(), SettingError);
+}
+
+TEST_F(WindowTest, ContentAndControlsStandExactlyAsDesigned) {
+    for (const char *className : {ProbeWindow::kClassName, MenuProbe::kClassName}) {
+        SCOPED_TRACE(className);
+        auto window = framework::WindowInstance(className);
+        QWidget *top = TopLevel(className);
+        ASSERT_NE(top, nullptr);
+        auto *content = top->findChild<QWidget *>("content");
+        ASSERT_NE(content, nullptr);
+        auto *menuBar = top->findChild<QMenuBar *>();
+        int menuHeight = menuBar ? menuBar->height() : 0;
+        EXPECT_EQ(menuBar != nullptr, std::string(className) == MenuProbe::kClassName);
+        EXPECT_EQ(content->geometry(), QRect(0, menuHeight, probe::kWidth, probe::kHeight));
+        EXPECT_EQ(top->size(), QSize(probe::kWidth, probe::kHeight + menuHeight));
+
+        auto *label = content->findChild<QLabel *>("Greeting");
+        ASSERT_NE(label, nullptr);
+        const auto &r = probe::kGreetingRect;
+        EXPECT_EQ(label->geometry(), QRect(r.left, r.top, r.width, r.height));
+        EXPECT_EQ(window->Get<StaticText>("Greeting")->Bounds(), r);
+    }
+}
+
+namespace {
+
+// Cases print by name rather than as bytes.
+template <class Case>
+requires requires(const Case &c) {
+    c.name;
+}
+void PrintTo(const Case &c, std::ostream *out) {
+    *out << c.name;
+}
+
+struct TextCase {
+    const char *name;
+    std::string text;
+    QString shown;
+};
+
+} // namespace
+
+class StaticTextTest : public probe::WindowFixture,
+                       public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(StaticTextTest, ShowsItsTextPlain) {
+    auto label = Instance<ProbeWindow>()->Get<StaticText>("Status");
+    label->SetText(GetParam().text);
+    auto *widget = TopLevel(ProbeWindow::kClassName)->findChild<QLabel *>("Status");
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->textFormat(), Qt::PlainText);
+    EXPECT_EQ(widget->text(), GetParam().shown);
+    EXPECT_EQ(label->Text(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, StaticTextTest,
+                         ::testing::Values(TextCase{"Markup", "<b>x</b>", "<b>x</b>"},
+                                           TextCase{"Image", "<img src=x>", "<img src=x>"},
+                                           TextCase{"CarriageReturns", "a\rb\r\nc", "a\nb\nc"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+
+struct UserCloseCase {
+    const char *name;
+    bool otherWindow;
+    bool otherHidden;
+    bool quits;
+};
+
+} // namespace
+
+class UserCloseTest : public probe::WindowFixture,
+                      public ::testing::WithParamInterface<UserCloseCase> {};
+
+TEST_P(UserCloseTest, ClosingTheLastVisibleWindowQuits) {
+    const auto &c = GetParam();
+    auto window = Instance<ProbeWindow>();
+    if (c.otherWindow) {
+        Instance<OtherProbe>();
+        if (c.otherHidden) {
+            Instance<OtherProbe>()->Hide();
+        }
+    }
+    QWidget *top = TopLevel(ProbeWindow::kClassName);
+    ASSERT_NE(top, nullptr);
+    top->close();
+    EXPECT_TRUE(window.IsNil());
+    EXPECT_EQ(framework::QuitRequested(), c.quits);
+    EXPECT_EQ(framework::QuitCode(), 0);
+    if (c.otherWindow) {
+        EXPECT_FALSE(Instance<OtherProbe>().IsNil());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, UserCloseTest,
+                         ::testing::Values(UserCloseCase{"OnlyWindow", false, false, true},
+                                           UserCloseCase{"AnotherVisible", true, false, false},
+                                           UserCloseCase{"AnotherHidden", true, true, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
