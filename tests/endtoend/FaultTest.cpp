@@ -130,15 +130,24 @@ TEST_F(Faults, MarkupInARepliesIsShownAsTheLiteralText) {
 }
 
 TEST_F(Faults, APortThatVanishedAfterListingCannotBeOpened) {
+    // The port is listed under a name of its own, which goes when the adapter
+    // is unplugged; a pty's own number would soon name someone else's pty.
+    char folder[] = "/tmp/dovrelle-ports-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string device = std::string(folder) + "/ttyUSB9";
+    ASSERT_EQ(symlink(m_reader->SlavePath().c_str(), device.c_str()), 0);
+    framework::testing::UseSerialPorts({{"ttyS0", "/dev/null-no-such-port"}, {"ttyUSB9", device}});
     ASSERT_TRUE(driver::Click("Dovrelle", "next2"));
     ASSERT_TRUE(WaitFor([] { return driver::IsShown("SelectPort"); }));
     ASSERT_TRUE(driver::ChoosePort(1));
     ASSERT_TRUE(driver::Click("SelectPort", "Next2"));
-    m_reader->Stop(); // the adapter is unplugged: its device is gone
+    ASSERT_EQ(unlink(device.c_str()), 0); // unplugged
+    rmdir(folder);
     ASSERT_TRUE(driver::Click("Execute", "Update"));
     ASSERT_TRUE(WaitFor([&] { return m_boxes.Texts().size() == 1; }));
     EXPECT_EQ(m_boxes.Texts()[0], "Serial Port could not be opened.");
     EXPECT_TRUE(driver::IsShown("Execute"));
+    EXPECT_TRUE(m_reader->ReceivedBytes().empty());
 }
 
 // Root reads and writes any file; for the length of a test it gives that up,
