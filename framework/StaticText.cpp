@@ -8,9 +8,17 @@ namespace framework {
 
 namespace {
 
+// No label of these windows shows more than a few hundred characters; laying
+// out a flood of line noise in full would stall the event loop for seconds.
+constexpr qsizetype kMostShown = 4096;
+
 // Lines of the designs are separated by carriage returns.
 QString ForDisplay(const std::string& text) {
     QString shown = QString::fromUtf8(text);
+    if (shown.size() > kMostShown) {
+        shown.truncate(kMostShown);
+        shown += QChar(0x2026);
+    }
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return shown;

@@ -237,7 +237,11 @@ TEST_P(StaticTextTest, ShowsItsTextPlain) {
 INSTANTIATE_TEST_SUITE_P(Window, StaticTextTest,
                          ::testing::Values(TextCase{"Markup", "<b>x</b>", "<b>x</b>"},
                                            TextCase{"Image", "<img src=x>", "<img src=x>"},
-                                           TextCase{"CarriageReturns", "a\rb\r\nc", "a\nb\nc"}),
+                                           TextCase{"CarriageReturns", "a\rb\r\nc", "a\nb\nc"},
+                                           // A flood is kept whole but shown cut short:
+                                           // laying it all out would stall the windows.
+                                           TextCase{"Flood", std::string(1 << 20, 'A'),
+                                                    QString(4096, 'A') + QChar(0x2026)}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 namespace {

@@ -1,0 +1,79 @@
+// The program's whole life in-process: start-up, the event loop, shut-down.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <app/MenuBar1.h>
+#include <app/Startup.h>
+#include <framework/Application.h>
+
+namespace {
+
+QWidget* Visible(const char* windowClass) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String(windowClass) && widget->isVisible()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> VisibleWindows() {
+    std::vector<std::string> names;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->isWindow()) {
+            names.push_back(widget->objectName().toStdString());
+        }
+    }
+    return names;
+}
+
+struct Seen {
+    std::vector<std::string> classes;
+    std::vector<std::string> windows;
+    bool menuBarIsTheApplications = false;
+};
+
+// Once the loop runs, notes what start-up left behind, then presses Close.
+void CloseFromTheWelcomeWindow(Seen& seen) {
+    QTimer::singleShot(0, [&seen] {
+        seen.classes = framework::KnownClasses();
+        seen.windows = VisibleWindows();
+        seen.menuBarIsTheApplications = framework::TheApplication() &&
+                                        framework::TheApplication()->MenuBar() == MenuBar1::Instance();
+        QWidget* welcome = Visible("Dovrelle");
+        auto* close = welcome ? welcome->findChild<QPushButton*>(QStringLiteral("Close2")) : nullptr;
+        if (close) {
+            QTest::mouseClick(close, Qt::LeftButton);
+        } else {
+            framework::Quit(3); // a broken start-up must still end
+        }
+    });
+}
+
+TEST(StartupTest, StartsOnTheWelcomeWindowAloneAndQuitsWithZero) {
+    Seen seen;
+    CloseFromTheWelcomeWindow(seen);
+    EXPECT_EQ(RunProgram(), 0);
+
+    EXPECT_EQ(seen.windows, std::vector<std::string>{"Dovrelle"});
+    EXPECT_TRUE(seen.menuBarIsTheApplications);
+    // The framework's own classes first, then the utility's in this order.
+    const std::vector<std::string> ours = {"App",     "Dovrelle",      "MenuBar1",   "SelectPort",
+                                           "Execute", "Serial1",       "UpdateScanner",
+                                           "CheckUpdate"};
+    ASSERT_GE(seen.classes.size(), ours.size());
+    EXPECT_EQ(std::vector<std::string>(seen.classes.end() - static_cast<long>(ours.size()),
+                                       seen.classes.end()),
+              ours);
+    EXPECT_EQ(seen.classes.front(), "Application");
+    // Shut-down let go of the windows and the menu bar.
+    EXPECT_TRUE(VisibleWindows().empty());
+    EXPECT_FALSE(MenuBar1::HasInstance());
+}
+
+} // namespace
