@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake make clang libclang-rt-14-dev qt6-base-dev qt6-serialport-dev libgtest-dev
+packages=(cmake make clang clang-format libclang-rt-14-dev qt6-base-dev qt6-serialport-dev libgtest-dev
           libgl-dev xvfb xauth)
 
 install_missing() {
@@ -44,6 +44,8 @@ run)
     ;;
 test)
     install_missing
+    find app bench framework reader tests tools wizard \( -name '*.cpp' -o -name '*.h' \) -print0 |
+        xargs -0 clang-format --dry-run -Werror
     build build
     ctest --test-dir build --output-on-failure -j 8
     # The same suite again under AddressSanitizer (leaks included) and

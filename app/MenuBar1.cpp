@@ -25,20 +25,16 @@ const Entry kFileMenu{"FileMenu", false, "&File", ""};
 const Entry kFileQuit{"FileQuit", true, "Quit", "Cmd+Q"};
 const Entry kEditMenu{"EditMenu", false, "&Edit", ""};
 const Entry kEditEntries[] = {
-    {"EditUndo", false, "&Undo", "Cmd+Z"},
-    {"UntitledMenu1", false, "-", std::nullopt},
-    {"EditCut", false, "Cu&t", "Cmd+X"},
-    {"EditCopy", false, "&Copy", "Cmd+C"},
-    {"EditPaste", false, "&Paste", "Cmd+V"},
-    {"EditClear", false, "Clear", ""},
-    {"UntitledMenu0", false, "-", std::nullopt},
-    {"EditSelectAll", false, "Select &All", "Cmd+A"},
+    {"EditUndo", false, "&Undo", "Cmd+Z"},       {"UntitledMenu1", false, "-", std::nullopt},
+    {"EditCut", false, "Cu&t", "Cmd+X"},         {"EditCopy", false, "&Copy", "Cmd+C"},
+    {"EditPaste", false, "&Paste", "Cmd+V"},     {"EditClear", false, "Clear", ""},
+    {"UntitledMenu0", false, "-", std::nullopt}, {"EditSelectAll", false, "Select &All", "Cmd+A"},
 };
 
 // Each entry is complete, with all of its settings, before it is appended.
 std::shared_ptr<MenuItem> Create(const Entry& entry) {
-    std::shared_ptr<MenuItem> created = entry.quitItem ? std::make_shared<QuitMenuItem>()
-                                                       : std::make_shared<MenuItem>();
+    std::shared_ptr<MenuItem> created =
+        entry.quitItem ? std::make_shared<QuitMenuItem>() : std::make_shared<MenuItem>();
     std::string what = std::string("menu entry ") + entry.name;
     Required(created, what)->SetName(entry.name);
     Required(created, what)->SetAutoEnable(true);

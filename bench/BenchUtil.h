@@ -35,7 +35,9 @@ inline Summary Summarise(std::vector<double> values) {
         return s;
     }
     std::sort(values.begin(), values.end());
-    auto at = [&](double q) { return values[std::min(values.size() - 1, size_t(q * double(values.size())))]; };
+    auto at = [&](double q) {
+        return values[std::min(values.size() - 1, size_t(q * double(values.size())))];
+    };
     s.median = at(0.5);
     s.p99 = at(0.99);
     s.min = values.front();

@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
     auto s = bench::Summarise(shown);
     auto m = bench::Summarise(peak);
     char value[160];
-    std::snprintf(value, sizeof value, "median %.1f ms (min %.1f, max %.1f, n=%d)", s.median,
-                  s.min, s.max, runs);
+    std::snprintf(value, sizeof value, "median %.1f ms (min %.1f, max %.1f, n=%d)", s.median, s.min,
+                  s.max, runs);
     bench::Row("start to welcome window shown", value, "(measured)", true);
     std::snprintf(value, sizeof value, "median %.1f MiB (min %.1f, max %.1f)", m.median, m.min,
                   m.max);

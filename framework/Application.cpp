@@ -148,9 +148,9 @@ int ReportedExceptionCount() { return TheState().reportedExceptions; }
 
 namespace framework {
 void MakeFrameworkClassesKnown() {
-    for (const char* name : {"Application", "Window", "StaticText", "PushButton", "Slider",
-                             "PopupMenu", "MenuBar", "MenuItem", "QuitMenuItem", "Thread",
-                             "Serial"}) {
+    for (const char* name :
+         {"Application", "Window", "StaticText", "PushButton", "Slider", "PopupMenu", "MenuBar",
+          "MenuItem", "QuitMenuItem", "Thread", "Serial"}) {
         MakeClassKnown(name);
     }
 }

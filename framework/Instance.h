@@ -16,13 +16,17 @@ template <class T> Ref<T> Instance() {
     if constexpr (std::is_base_of_v<Application, T>) {
         return Required(std::dynamic_pointer_cast<T>(TheApplication()), "the application object");
     } else {
-        static_assert(std::is_base_of_v<Window, T>, "Instance<T>() is for windows and the application");
+        static_assert(std::is_base_of_v<Window, T>,
+                      "Instance<T>() is for windows and the application");
         auto window = detail::LiveWindow(typeid(T));
         if (!window) {
-            window = detail::CreateWindow(typeid(T), T::kClassName,
-                                          []() -> std::shared_ptr<Window> { return std::make_shared<T>(); });
+            window =
+                detail::CreateWindow(typeid(T), T::kClassName, []() -> std::shared_ptr<Window> {
+                    return std::make_shared<T>();
+                });
         }
-        return Required(std::static_pointer_cast<T>(window), std::string("window ") + T::kClassName);
+        return Required(std::static_pointer_cast<T>(window),
+                        std::string("window ") + T::kClassName);
     }
 }
 
@@ -31,8 +35,9 @@ template <class T> Ref<T> Instance() {
 template <class T> void MakeClassKnown() {
     MakeClassKnown(T::kClassName);
     if constexpr (std::is_base_of_v<Window, T>) {
-        detail::RegisterWindowClass(T::kClassName, typeid(T),
-                                    []() -> std::shared_ptr<Window> { return std::make_shared<T>(); });
+        detail::RegisterWindowClass(T::kClassName, typeid(T), []() -> std::shared_ptr<Window> {
+            return std::make_shared<T>();
+        });
     }
 }
 

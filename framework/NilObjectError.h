@@ -9,7 +9,8 @@ namespace framework {
 // doesn't exist (or no longer exists), a lookup of the wrong kind, a missing result.
 class NilObjectError : public std::runtime_error {
 public:
-    explicit NilObjectError(const std::string& what) : std::runtime_error("NilObjectError: " + what) {}
+    explicit NilObjectError(const std::string& what)
+        : std::runtime_error("NilObjectError: " + what) {}
 };
 
 } // namespace framework

@@ -52,7 +52,9 @@ std::string PopupMenu::List(int row) const {
     return combo ? combo->itemText(row).toStdString() : std::string();
 }
 
-int PopupMenu::ListIndex() const { return ComboOf(*m_handle) ? ComboOf(*m_handle)->currentIndex() : -1; }
+int PopupMenu::ListIndex() const {
+    return ComboOf(*m_handle) ? ComboOf(*m_handle)->currentIndex() : -1;
+}
 
 void PopupMenu::SetListIndex(int row) {
     if (QComboBox* combo = ComboOf(*m_handle)) {
@@ -68,7 +70,8 @@ std::string PopupMenu::Text() const {
 bool PopupMenu::Apply(const Setting& s) {
     if (s.name == "InitialValue") {
         // Rows of the design, one a line.
-        for (const auto& row : QString::fromUtf8(AsText(s)).split(QLatin1Char('\r'), Qt::SkipEmptyParts)) {
+        for (const auto& row :
+             QString::fromUtf8(AsText(s)).split(QLatin1Char('\r'), Qt::SkipEmptyParts)) {
             AddRow(row.toStdString());
         }
     } else if (s.name == "ListIndex") {

@@ -30,9 +30,7 @@ void RectControl::SetVisible(bool visible) {
     }
 }
 
-bool RectControl::Visible() const {
-    return m_handle->widget && !m_handle->widget->isHidden();
-}
+bool RectControl::Visible() const { return m_handle->widget && !m_handle->widget->isHidden(); }
 
 RectControl::Rect RectControl::Bounds() const {
     if (!m_handle->widget) {

@@ -7,7 +7,9 @@
 namespace framework {
 
 namespace {
-QSlider* SliderOf(const WidgetHandle& handle) { return static_cast<QSlider*>(handle.widget.data()); }
+QSlider* SliderOf(const WidgetHandle& handle) {
+    return static_cast<QSlider*>(handle.widget.data());
+}
 } // namespace
 
 Slider::Slider() : RectControl({"ValueChanged"}) {}

@@ -22,7 +22,8 @@ public:
 
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> done) noexcept {
+            std::coroutine_handle<>
+            await_suspend(std::coroutine_handle<promise_type> done) noexcept {
                 if (auto next = done.promise().continuation) {
                     return next;
                 }

@@ -35,7 +35,8 @@ void Window::Construct(const std::string& className) {
         Event_Open();
     }
     if (m_live) {
-        auto bar = m_menuBar ? m_menuBar : (TheApplication() ? TheApplication()->MenuBar() : nullptr);
+        auto bar =
+            m_menuBar ? m_menuBar : (TheApplication() ? TheApplication()->MenuBar() : nullptr);
         m_widgets->InstallMenuBar(bar.get());
         if (m_designedVisible) {
             Show();

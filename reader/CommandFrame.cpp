@@ -21,7 +21,9 @@ std::string CommandFrame(std::string_view word, std::string_view argument) {
 }
 
 std::string GetConfigFrame() { return CommandFrame("GETCONFIG"); }
-std::string SetThreshFrame(std::string_view levelDigit) { return CommandFrame("SETTHRESH", levelDigit); }
+std::string SetThreshFrame(std::string_view levelDigit) {
+    return CommandFrame("SETTHRESH", levelDigit);
+}
 std::string ChecksumFrame() { return CommandFrame("CHECKSUM"); }
 std::string ResetFrame() { return CommandFrame("RESET"); }
 

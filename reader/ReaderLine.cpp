@@ -6,8 +6,6 @@ framework::Settings ReaderLineSettings() {
         {"Bits", 2},   // 7 data bits
         {"Parity", 2}, // even
         {"Stop", 0},   // 1 stop bit
-        {"XON", false},
-        {"CTS", false},
-        {"DTR", false},
+        {"XON", false}, {"CTS", false}, {"DTR", false},
     };
 }

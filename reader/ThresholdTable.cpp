@@ -12,7 +12,9 @@ ThresholdTable BuildThresholdTable() {
     return table;
 }
 
-double ReplyThreshold(std::string_view reply) { return framework::Val(framework::Mid(reply, 16, 2)); }
+double ReplyThreshold(std::string_view reply) {
+    return framework::Val(framework::Mid(reply, 16, 2));
+}
 
 bool EntryMatches(const ThresholdTable& table, int level, double threshold) {
     return framework::Val(table[static_cast<std::size_t>(level)]) == threshold;

@@ -13,7 +13,7 @@ Settings Place(int left, int top, int width, int height, Locks locks) {
 
 Settings Common(bool enabled) {
     return {
-        {"Visible", true},     {"Enabled", enabled},          {"HelpTag", std::string()},
+        {"Visible", true},        {"Enabled", enabled}, {"HelpTag", std::string()},
         {"AutoDeactivate", true}, {"TabPanelIndex", 0}, {"InitialParent", std::string()},
     };
 }
@@ -30,12 +30,8 @@ Settings Font(int size) {
 
 Settings Label(const std::string& text, int align, int color, bool multiLine) {
     return {
-        {"Text", text},
-        {"TextAlign", align},
-        {"TextColor", color},
-        {"MultiLine", multiLine},
-        {"DataSource", std::string()},
-        {"DataField", std::string()},
+        {"Text", text},           {"TextAlign", align},          {"TextColor", color},
+        {"MultiLine", multiLine}, {"DataSource", std::string()}, {"DataField", std::string()},
     };
 }
 

@@ -30,9 +30,8 @@ constexpr int kBlue = 0x0000FF;
 
 std::vector<framework::ControlSpec> ControlTable() {
     return {
-        Row<StaticText>(kStaticText1, Place(20, 14, 382, 329, {true, true, true, true}) +
-                                          Common() + Font() +
-                                          Label(WelcomeText(), 0, kBlack, true)),
+        Row<StaticText>(kStaticText1, Place(20, 14, 382, 329, {true, true, true, true}) + Common() +
+                                          Font() + Label(WelcomeText(), 0, kBlack, true)),
         Row<PushButton>(kNext2,
                         Place(322, 355, 80, 20, {false, false, true, true}) + Common() + Font() +
                             Button("Next"),

@@ -40,8 +40,8 @@ std::vector<framework::ControlSpec> ControlTable() {
     return {
         Row<StaticText>(kResponse, Visual(227, 112, 32, 24) + Label("", 0, kBlack, true)),
         Row<StaticText>(kSingleResponse, Visual(37, 112, 31, 25) + Label("", 0, kBlack, true)),
-        Row<StaticText>(kStaticText1, Visual(20, 14, 260, 138) +
-                                          Label(UpdateExplanationText(), 1, kBlack, true)),
+        Row<StaticText>(kStaticText1,
+                        Visual(20, 14, 260, 138) + Label(UpdateExplanationText(), 1, kBlack, true)),
         Row<Serial1>(kSerial1, ReaderLineSettings(),
                      {On("DataAvailable", &Execute::Serial1_DataAvailable),
                       On("Error", &Execute::Serial1_Error),

@@ -56,10 +56,9 @@ std::vector<framework::ControlSpec> ControlTable() {
                                           Label("None", 0, kBlack, false)),
         Row<StaticText>(kStaticText3, Place(31, 14, 100, 35) + Common() + Font(12) +
                                           Label("Current Port:", 2, kDarkRed, false)),
-        Row<PushButton>(kNext2,
-                        Place(339, 453, 80, 20, kBottomRow) + Common(false) + Font() +
-                            Button("Next"),
-                        {On("Action", &SelectPort::Next2_Action)}),
+        Row<PushButton>(
+            kNext2, Place(339, 453, 80, 20, kBottomRow) + Common(false) + Font() + Button("Next"),
+            {On("Action", &SelectPort::Next2_Action)}),
         Row<PushButton>(kPushButton1,
                         Place(20, 453, 80, 20, kBottomRow) + Common() + Font() + Button("Close"),
                         {On("Action", &SelectPort::PushButton1_Action)}),
@@ -81,8 +80,8 @@ std::vector<framework::ControlSpec> ControlTable() {
                             Label("", 1, kBlack, false),
                         {On("Open", &SelectPort::SliderValue_Open)}),
         // Shown but never enabled: there is no Device Manager to open here.
-        Row<PushButton>(kDeviceMgr, Place(129, 401, 180, 20, kBottomRow) + Common(false) +
-                                        Font() + Button("Device Manager")),
+        Row<PushButton>(kDeviceMgr, Place(129, 401, 180, 20, kBottomRow) + Common(false) + Font() +
+                                        Button("Device Manager")),
     };
 }
 

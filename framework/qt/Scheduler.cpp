@@ -97,7 +97,8 @@ void Scheduler::PostResume() {
         return;
     }
     m_resumePosted = true;
-    QMetaObject::invokeMethod(this, [this] { ResumeOne(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { ResumeOne(); }, Qt::QueuedConnection);
 }
 
 void Scheduler::ResumeOne() {

@@ -59,8 +59,8 @@ void WindowWidgets::SetContentSize(int width, int height) {
 }
 
 void WindowWidgets::SetButtons(bool close, bool minimize, bool maximize) {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowSystemMenuHint;
+    Qt::WindowFlags flags =
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
     flags.setFlag(Qt::WindowCloseButtonHint, close);
     flags.setFlag(Qt::WindowMinimizeButtonHint, minimize);
     flags.setFlag(Qt::WindowMaximizeButtonHint, maximize);

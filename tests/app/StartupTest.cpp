@@ -43,10 +43,12 @@ void CloseFromTheWelcomeWindow(Seen& seen) {
     QTimer::singleShot(0, [&seen] {
         seen.classes = framework::KnownClasses();
         seen.windows = VisibleWindows();
-        seen.menuBarIsTheApplications = framework::TheApplication() &&
-                                        framework::TheApplication()->MenuBar() == MenuBar1::Instance();
+        seen.menuBarIsTheApplications =
+            framework::TheApplication() &&
+            framework::TheApplication()->MenuBar() == MenuBar1::Instance();
         QWidget* welcome = Visible("Dovrelle");
-        auto* close = welcome ? welcome->findChild<QPushButton*>(QStringLiteral("Close2")) : nullptr;
+        auto* close =
+            welcome ? welcome->findChild<QPushButton*>(QStringLiteral("Close2")) : nullptr;
         if (close) {
             QTest::mouseClick(close, Qt::LeftButton);
         } else {
@@ -63,9 +65,8 @@ TEST(StartupTest, StartsOnTheWelcomeWindowAloneAndQuitsWithZero) {
     EXPECT_EQ(seen.windows, std::vector<std::string>{"Dovrelle"});
     EXPECT_TRUE(seen.menuBarIsTheApplications);
     // The framework's own classes first, then the utility's in this order.
-    const std::vector<std::string> ours = {"App",     "Dovrelle",      "MenuBar1",   "SelectPort",
-                                           "Execute", "Serial1",       "UpdateScanner",
-                                           "CheckUpdate"};
+    const std::vector<std::string> ours = {"App",     "Dovrelle", "MenuBar1",      "SelectPort",
+                                           "Execute", "Serial1",  "UpdateScanner", "CheckUpdate"};
     ASSERT_GE(seen.classes.size(), ours.size());
     EXPECT_EQ(std::vector<std::string>(seen.classes.end() - static_cast<long>(ours.size()),
                                        seen.classes.end()),

@@ -25,7 +25,8 @@ const std::string kSuccessStart = "The update was successful!\n\n"
 const std::string kFailure = "Sorry. The update was unsuccessful. The utility will now close.";
 
 std::string Success(const std::string& entry, int level) {
-    return kSuccessStart + entry + " (" + std::to_string(level) + ").\n\nThe utility will now close.";
+    return kSuccessStart + entry + " (" + std::to_string(level) +
+           ").\n\nThe utility will now close.";
 }
 
 TEST_F(WizardOnPty, UpdateThenCheckSetsTheLevelAndReportsWhatTheReaderHolds) {
@@ -163,8 +164,8 @@ TEST_F(WizardOnPty, ASecondPressWhileAWorkerRunsCannotOpenThePortAndSendsNothing
     ASSERT_TRUE(WaitFor([&] { return m_reader->Frames().size() >= 2; }));
     m_reader->Send("SUM\r");
     ASSERT_TRUE(WaitFor([] { return driver::IsShown("CheckUpdate"); }));
-    EXPECT_EQ(m_reader->ReceivedBytes(), protocol::SetThreshFrame("4") + protocol::ChecksumFrame() +
-                                             protocol::ResetFrame());
+    EXPECT_EQ(m_reader->ReceivedBytes(),
+              protocol::SetThreshFrame("4") + protocol::ChecksumFrame() + protocol::ResetFrame());
 }
 
 } // namespace

@@ -57,4 +57,3 @@ protected:
     std::unique_ptr<simreader::SimulatedReader> m_reader;
     testsupport::MessageBoxes m_boxes;
 };
-

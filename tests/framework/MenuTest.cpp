@@ -19,7 +19,7 @@ using framework::QuitMenuItem;
 namespace {
 
 template <class T = MenuItem>
-std::shared_ptr<T> Entry(const std::string &name, const std::string &text,
+std::shared_ptr<T> Entry(const std::string& name, const std::string& text,
                          std::optional<std::string> shortcut = std::nullopt) {
     auto entry = std::make_shared<T>();
     entry->SetName(name);
@@ -58,15 +58,15 @@ protected:
     }
 
     // The Qt action standing for an entry in a window's menu bar.
-    QAction *ShownAction(const char *windowClass, const std::string &name) {
+    QAction* ShownAction(const char* windowClass, const std::string& name) {
         framework::WindowInstance(windowClass);
-        QWidget *top = probe::TopLevel(windowClass);
-        auto *menuBar = top ? top->findChild<QMenuBar *>() : nullptr;
+        QWidget* top = probe::TopLevel(windowClass);
+        auto* menuBar = top ? top->findChild<QMenuBar*>() : nullptr;
         if (!menuBar) {
             return nullptr;
         }
-        for (QAction *menu : menuBar->actions()) {
-            if (QAction *found = Find(menu, QString::fromStdString(name))) {
+        for (QAction* menu : menuBar->actions()) {
+            if (QAction* found = Find(menu, QString::fromStdString(name))) {
                 return found;
             }
         }
@@ -76,14 +76,14 @@ protected:
     std::shared_ptr<MenuBar> m_bar;
 
 private:
-    static QAction *Find(QAction *action, const QString &name) {
+    static QAction* Find(QAction* action, const QString& name) {
         if (action->objectName() == name ||
             (action->menu() && action->menu()->objectName() == name)) {
             return action;
         }
-        if (QMenu *menu = action->menu()) {
-            for (QAction *child : menu->actions()) {
-                if (QAction *found = Find(child, name)) {
+        if (QMenu* menu = action->menu()) {
+            for (QAction* child : menu->actions()) {
+                if (QAction* found = Find(child, name)) {
                     return found;
                 }
             }
@@ -95,7 +95,7 @@ private:
 } // namespace
 
 TEST_F(MenuTest, LookupFindsEntriesAtAnyDepth) {
-    for (const char *name : {"FileMenu", "FileQuit", "EditUndo", "EditFind", "EditFindNext"}) {
+    for (const char* name : {"FileMenu", "FileQuit", "EditUndo", "EditFind", "EditFindNext"}) {
         auto entry = m_bar->Lookup(name);
         ASSERT_NE(entry, nullptr) << name;
         EXPECT_EQ(entry->Name(), name);
@@ -113,7 +113,7 @@ TEST_F(MenuTest, QuitEntryQuitsWithZeroAndAPlainEntryDoesNothing) {
 }
 
 TEST_F(MenuTest, ChoosingTheShownQuitActionQuits) {
-    QAction *quit = ShownAction(probe::ProbeWindow::kClassName, "FileQuit");
+    QAction* quit = ShownAction(probe::ProbeWindow::kClassName, "FileQuit");
     ASSERT_NE(quit, nullptr);
     quit->trigger();
     EXPECT_TRUE(framework::QuitRequested());
@@ -123,7 +123,7 @@ TEST_F(MenuTest, ChoosingTheShownQuitActionQuits) {
 
 TEST_F(MenuTest, EntriesBecomeQtActionsWithTheirShortcutsAndSeparators) {
     struct Case {
-        const char *name;
+        const char* name;
         bool separator;
         QKeySequence shortcut;
     };
@@ -134,17 +134,17 @@ TEST_F(MenuTest, EntriesBecomeQtActionsWithTheirShortcutsAndSeparators) {
         {"EditFindNext", false, QKeySequence()},
     };
     // Every window shows the same bar; the second must get the same entries.
-    for (const char *windowClass :
+    for (const char* windowClass :
          {probe::ProbeWindow::kClassName, probe::OtherProbe::kClassName}) {
-        for (const auto &c : cases) {
+        for (const auto& c : cases) {
             SCOPED_TRACE(std::string(windowClass) + " " + c.name);
-            QAction *action = ShownAction(windowClass, c.name);
+            QAction* action = ShownAction(windowClass, c.name);
             ASSERT_NE(action, nullptr);
             EXPECT_EQ(action->isSeparator(), c.separator);
             EXPECT_EQ(action->shortcut(), c.shortcut);
         }
     }
-    QAction *find = ShownAction(probe::ProbeWindow::kClassName, "EditFind");
+    QAction* find = ShownAction(probe::ProbeWindow::kClassName, "EditFind");
     ASSERT_NE(find, nullptr);
     ASSERT_NE(find->menu(), nullptr);
     EXPECT_EQ(find->menu()->actions().size(), 1);

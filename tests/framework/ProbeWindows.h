@@ -19,7 +19,7 @@
 // written to one log.
 namespace probe {
 
-inline std::vector<std::string> &Log() {
+inline std::vector<std::string>& Log() {
     static std::vector<std::string> log;
     return log;
 }
@@ -27,21 +27,21 @@ inline std::vector<std::string> &Log() {
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
 const framework::RectControl::Rect kGreetingRect{10, 20, 150, 16};
-const char *const kGreetingText = "hello";
+const char* const kGreetingText = "hello";
 
 // A label, a second label, a button that closes its own window and one whose
 // handler fails, as a Next or a Close button of the wizard would.
 class ProbeWindow : public framework::Window {
 public:
-    static constexpr const char *kClassName = "Probe";
+    static constexpr const char* kClassName = "Probe";
 
-    void Greeting_Open(framework::StaticText &) { Log().push_back("Greeting.Open"); }
-    void Status_Open(framework::StaticText &) { Log().push_back("Status.Open"); }
-    void Next_Action(framework::PushButton &) {
+    void Greeting_Open(framework::StaticText&) { Log().push_back("Greeting.Open"); }
+    void Status_Open(framework::StaticText&) { Log().push_back("Status.Open"); }
+    void Next_Action(framework::PushButton&) {
         Log().push_back("Next.Action");
         Close();
     }
-    void Fail_Action(framework::PushButton &) {
+    void Fail_Action(framework::PushButton&) {
         Get<framework::StaticText>("NoSuchLabel")->SetText("unreachable");
     }
 
@@ -73,14 +73,14 @@ protected:
                     Row<framework::PushButton>("Fail", Rect(130, 170, 80, 20),
                                                {On("Action", &ProbeWindow::Fail_Action)})});
     }
-    void AddMenuHandlers(framework::Window &) override { Log().push_back("AddMenuHandlers"); }
+    void AddMenuHandlers(framework::Window&) override { Log().push_back("AddMenuHandlers"); }
     void Event_Open() override { Log().push_back("Event_Open"); }
 };
 
 // A second window class, for what depends on how many windows are up.
 class OtherProbe : public framework::Window {
 public:
-    static constexpr const char *kClassName = "OtherProbe";
+    static constexpr const char* kClassName = "OtherProbe";
 
 protected:
     void Layout() override {
@@ -89,8 +89,8 @@ protected:
 };
 
 // The top-level widget standing for a live window of a class.
-inline QWidget *TopLevel(const std::string &className) {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
+inline QWidget* TopLevel(const std::string& className) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->objectName() == QString::fromStdString(className) && widget->isVisible()) {
             return widget;
         }

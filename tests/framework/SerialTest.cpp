@@ -52,39 +52,39 @@ struct Events {
     bool closeOnError = false;
 };
 
-Events &Counted() {
+Events& Counted() {
     static Events events;
     return events;
 }
 
 class SerialProbe : public framework::Window {
 public:
-    static constexpr const char *kClassName = "SerialProbe";
+    static constexpr const char* kClassName = "SerialProbe";
 
-    void Serial1_DataAvailable(Serial &) {
+    void Serial1_DataAvailable(Serial&) {
         ++Counted().data;
         if (Counted().closeOnData) {
             Close();
         }
     }
-    void Serial1_Error(Serial &) {
+    void Serial1_Error(Serial&) {
         ++Counted().error;
         if (Counted().closeOnError) {
             Close();
         }
     }
-    void Serial1_LineStateChanged(Serial &, const std::vector<int> &) { ++Counted().lines; }
+    void Serial1_LineStateChanged(Serial&, const std::vector<int>&) { ++Counted().lines; }
 
 protected:
     void Layout() override { ApplySettings({{"Width", 100}, {"Height", 50}}); }
     void CreateControls() override {
-        for (const char *name : {"Serial1", "Serial2", "Unbound"}) {
+        for (const char* name : {"Serial1", "Serial2", "Unbound"}) {
             AddControl<Serial>(name)->ApplySettings(kLine);
         }
         BindEvent("Serial1", "DataAvailable", &SerialProbe::Serial1_DataAvailable);
         BindEvent("Serial1", "Error", &SerialProbe::Serial1_Error);
         BindEvent("Serial1", "LineStateChanged", &SerialProbe::Serial1_LineStateChanged);
-        for (const char *name : {"Serial1", "Serial2"}) {
+        for (const char* name : {"Serial1", "Serial2"}) {
             Get<Serial>(name)->SetSerialPort(framework::System().SerialPort(0));
         }
     }
@@ -174,11 +174,11 @@ protected:
         framework::MakeClassKnown<SerialProbe>();
     }
 
-    Ref<Serial> Port(const char *name = "Serial1") {
+    Ref<Serial> Port(const char* name = "Serial1") {
         return Instance<SerialProbe>()->Get<Serial>(name);
     }
 
-    void WriteMaster(const std::string &bytes) {
+    void WriteMaster(const std::string& bytes) {
         ASSERT_EQ(::write(m_pty->MasterFd(), bytes.data(), bytes.size()),
                   static_cast<ssize_t>(bytes.size()));
     }
@@ -193,7 +193,7 @@ protected:
         return received;
     }
 
-    void ReadAvailable(std::string &received) {
+    void ReadAvailable(std::string& received) {
         char chunk[4096];
         ssize_t n = 0;
         while ((n = ::read(m_pty->MasterFd(), chunk, sizeof chunk)) > 0) {
@@ -214,7 +214,7 @@ TEST_F(SerialTest, CodesWithoutAMeaningRaiseSettingError) {
     const Setting refused[] = {{"Baud", 99},    {"Bits", 3},   {"Parity", 5},
                                {"Stop", 4},     {"DTR", true}, {"Baud", std::string("8")},
                                {"Handshake", 1}};
-    for (const auto &setting : refused) {
+    for (const auto& setting : refused) {
         SCOPED_TRACE(setting.name);
         EXPECT_THROW(Port()->ApplySettings({setting}), SettingError);
     }

@@ -15,18 +15,14 @@ namespace {
 
 // Cases print by name rather than as bytes.
 template <class Case>
-requires requires(const Case &c) {
-    c.name;
-}
-void PrintTo(const Case &c, std::ostream *out) {
-    *out << c.name;
-}
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 // U+FFFD in UTF-8: three bytes, one character.
 const std::string kReplacement = "\xEF\xBF\xBD";
 
 struct ValCase {
-    const char *name;
+    const char* name;
     std::string text;
     double value;
 };
@@ -49,14 +45,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ValCase{"Hex", "0x1A", 0}, ValCase{"Infinity", "inf", 0},
                       ValCase{"NegativeInfinity", "-inf", 0}, ValCase{"NotANumber", "+nan", 0},
                       ValCase{"Comma", "64,5", 64}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Qt applies the user's locale at start-up; a German desktop must not turn
 // "3.25" into 3 or read "64,5" as a decimal.
 TEST(TextLocale, ValIgnoresTheDecimalCommaOfTheUsersLocale) {
     std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    const char *comma = nullptr;
-    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE"}) {
+    const char* comma = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE"}) {
         if (std::setlocale(LC_NUMERIC, name)) {
             comma = name;
             break;
@@ -79,7 +75,7 @@ TEST(Text, StrWritesPlainDecimal) {
 }
 
 struct SliceCase {
-    const char *name;
+    const char* name;
     std::string text;
     std::int64_t start; // Mid only; Right takes `count`
     std::int64_t count;
@@ -89,7 +85,7 @@ struct SliceCase {
 class MidTest : public ::testing::TestWithParam<SliceCase> {};
 
 TEST_P(MidTest, TakesCharactersFromAOneBasedPosition) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     EXPECT_EQ(Mid(c.text, c.start, c.count), c.expected);
 }
 
@@ -105,12 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
         SliceCase{"TakesTheReplacementWhole", "a" + kReplacement + "bc", 2, 1, kReplacement},
         // A threshold read from a reply at a fixed column, after a line-noise byte.
         SliceCase{"ColumnAfterNoise", kReplacement + "12345678901234" + "70%", 16, 2, "70"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 class RightTest : public ::testing::TestWithParam<SliceCase> {};
 
 TEST_P(RightTest, TakesTheLastCharacters) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     EXPECT_EQ(Right(c.text, c.count), c.expected);
 }
 
@@ -123,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SliceCase{"ReplacementAtEnd", "ab" + kReplacement, 0, 1, kReplacement},
                       SliceCase{"ReplacementInside", "a" + kReplacement + "b", 0, 2,
                                 kReplacement + "b"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Text, ChrAndLenAgreeOnCharacters) {
     EXPECT_EQ(Chr(13), "\r");
@@ -133,7 +129,7 @@ TEST(Text, ChrAndLenAgreeOnCharacters) {
 }
 
 struct DecodeCase {
-    const char *name;
+    const char* name;
     std::string bytes;
     std::string text;
 };
@@ -156,10 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // A valid UTF-8 sequence is still two bytes above 0x7F in ASCII.
                       DecodeCase{"Utf8IsNotAscii", "\xC3\xA9", kReplacement + kReplacement},
                       DecodeCase{"Empty", "", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct Int32Case {
-    const char *name;
+    const char* name;
     double value;
     std::int32_t expected;
 };
@@ -184,6 +180,6 @@ INSTANTIATE_TEST_SUITE_P(Text, Int32Test,
                                            Int32Case{"Infinity", HUGE_VAL, kMax},
                                            Int32Case{"NegativeInfinity", -HUGE_VAL, kMin},
                                            Int32Case{"NaN", std::nan(""), 0}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

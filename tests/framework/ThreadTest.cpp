@@ -112,7 +112,7 @@ protected:
 // lets the box be answered once it has seen enough of them.
 class Watcher : public Thread {
 public:
-    Watcher(std::shared_ptr<Reporter> reporter, testsupport::MessageBoxes &boxes)
+    Watcher(std::shared_ptr<Reporter> reporter, testsupport::MessageBoxes& boxes)
         : m_reporter(std::move(reporter)), m_boxes(boxes) {}
     int turnsDuringBox = 0;
 
@@ -128,7 +128,7 @@ protected:
 
 private:
     std::shared_ptr<Reporter> m_reporter;
-    testsupport::MessageBoxes &m_boxes;
+    testsupport::MessageBoxes& m_boxes;
 };
 
 } // namespace

@@ -29,14 +29,12 @@ namespace {
 
 // Widgets of closed windows go from the event loop; a test that looks at the
 // widgets that are left lets them go first.
-void DeleteClosedWidgets() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+void DeleteClosedWidgets() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // A window whose design has a setting windows don't have.
 class MisdesignedProbe : public framework::Window {
 public:
-    static constexpr const char *kClassName = "MisdesignedProbe";
+    static constexpr const char* kClassName = "MisdesignedProbe";
 
 protected:
     void Layout() override { ApplySettings({{"Width", 100}, {"Colour", 3}}); }
@@ -44,7 +42,7 @@ protected:
 
 class MenuProbe : public framework::Window {
 public:
-    static constexpr const char *kClassName = "MenuProbe";
+    static constexpr const char* kClassName = "MenuProbe";
 
 protected:
     void Layout() override {
@@ -181,22 +179,22 @@ TEST_F(WindowTest, WindowWhoseDesignFailsIsNotLeftHalfBuilt) {
 }
 
 TEST_F(WindowTest, ContentAndControlsStandExactlyAsDesigned) {
-    for (const char *className : {ProbeWindow::kClassName, MenuProbe::kClassName}) {
+    for (const char* className : {ProbeWindow::kClassName, MenuProbe::kClassName}) {
         SCOPED_TRACE(className);
         auto window = framework::WindowInstance(className);
-        QWidget *top = TopLevel(className);
+        QWidget* top = TopLevel(className);
         ASSERT_NE(top, nullptr);
-        auto *content = top->findChild<QWidget *>("content");
+        auto* content = top->findChild<QWidget*>("content");
         ASSERT_NE(content, nullptr);
-        auto *menuBar = top->findChild<QMenuBar *>();
+        auto* menuBar = top->findChild<QMenuBar*>();
         int menuHeight = menuBar ? menuBar->height() : 0;
         EXPECT_EQ(menuBar != nullptr, std::string(className) == MenuProbe::kClassName);
         EXPECT_EQ(content->geometry(), QRect(0, menuHeight, probe::kWidth, probe::kHeight));
         EXPECT_EQ(top->size(), QSize(probe::kWidth, probe::kHeight + menuHeight));
 
-        auto *label = content->findChild<QLabel *>("Greeting");
+        auto* label = content->findChild<QLabel*>("Greeting");
         ASSERT_NE(label, nullptr);
-        const auto &r = probe::kGreetingRect;
+        const auto& r = probe::kGreetingRect;
         EXPECT_EQ(label->geometry(), QRect(r.left, r.top, r.width, r.height));
         EXPECT_EQ(window->Get<StaticText>("Greeting")->Bounds(), r);
     }
@@ -206,15 +204,11 @@ namespace {
 
 // Cases print by name rather than as bytes.
 template <class Case>
-requires requires(const Case &c) {
-    c.name;
-}
-void PrintTo(const Case &c, std::ostream *out) {
-    *out << c.name;
-}
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 struct TextCase {
-    const char *name;
+    const char* name;
     std::string text;
     QString shown;
 };
@@ -227,7 +221,7 @@ class StaticTextTest : public probe::WindowFixture,
 TEST_P(StaticTextTest, ShowsItsTextPlain) {
     auto label = Instance<ProbeWindow>()->Get<StaticText>("Status");
     label->SetText(GetParam().text);
-    auto *widget = TopLevel(ProbeWindow::kClassName)->findChild<QLabel *>("Status");
+    auto* widget = TopLevel(ProbeWindow::kClassName)->findChild<QLabel*>("Status");
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->textFormat(), Qt::PlainText);
     EXPECT_EQ(widget->text(), GetParam().shown);
@@ -242,12 +236,12 @@ INSTANTIATE_TEST_SUITE_P(Window, StaticTextTest,
                                            // laying it all out would stall the windows.
                                            TextCase{"Flood", std::string(1 << 20, 'A'),
                                                     QString(4096, 'A') + QChar(0x2026)}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
 
 struct UserCloseCase {
-    const char *name;
+    const char* name;
     bool otherWindow;
     bool otherHidden;
     bool quits;
@@ -259,7 +253,7 @@ class UserCloseTest : public probe::WindowFixture,
                       public ::testing::WithParamInterface<UserCloseCase> {};
 
 TEST_P(UserCloseTest, ClosingTheLastVisibleWindowQuits) {
-    const auto &c = GetParam();
+    const auto& c = GetParam();
     auto window = Instance<ProbeWindow>();
     if (c.otherWindow) {
         Instance<OtherProbe>();
@@ -267,7 +261,7 @@ TEST_P(UserCloseTest, ClosingTheLastVisibleWindowQuits) {
             Instance<OtherProbe>()->Hide();
         }
     }
-    QWidget *top = TopLevel(ProbeWindow::kClassName);
+    QWidget* top = TopLevel(ProbeWindow::kClassName);
     ASSERT_NE(top, nullptr);
     top->close();
     EXPECT_TRUE(window.IsNil());
@@ -282,4 +276,4 @@ INSTANTIATE_TEST_SUITE_P(Window, UserCloseTest,
                          ::testing::Values(UserCloseCase{"OnlyWindow", false, false, true},
                                            UserCloseCase{"AnotherVisible", true, false, false},
                                            UserCloseCase{"AnotherHidden", true, true, true}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -30,23 +30,23 @@ TEST_P(FrameTest, IsExactlyTheBytesTheReaderExpects) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, FrameTest,
-    ::testing::Values(
-        FrameCase{"GetConfig", protocol::GetConfigFrame(),
-                  Bytes({0x12, 0x1B, 0x47, 0x45, 0x54, 0x43, 0x4F, 0x4E, 0x46, 0x49, 0x47, 0x12,
-                         0x45})},
-        FrameCase{"SetThreshLevel3", protocol::SetThreshFrame("3"),
-                  Bytes({0x12, 0x1B, 0x53, 0x45, 0x54, 0x54, 0x48, 0x52, 0x45, 0x53, 0x48, 0x33,
-                         0x12, 0x45})},
-        FrameCase{"SetThreshLevel0", protocol::SetThreshFrame("0"),
-                  Bytes({0x12, 0x1B, 0x53, 0x45, 0x54, 0x54, 0x48, 0x52, 0x45, 0x53, 0x48, 0x30,
-                         0x12, 0x45})},
-        FrameCase{"SetThreshLevel9", protocol::SetThreshFrame("9"),
-                  Bytes({0x12, 0x1B, 0x53, 0x45, 0x54, 0x54, 0x48, 0x52, 0x45, 0x53, 0x48, 0x39,
-                         0x12, 0x45})},
-        FrameCase{"Checksum", protocol::ChecksumFrame(),
-                  Bytes({0x12, 0x1B, 0x43, 0x48, 0x45, 0x43, 0x4B, 0x53, 0x55, 0x4D, 0x12, 0x45})},
-        FrameCase{"Reset", protocol::ResetFrame(),
-                  Bytes({0x12, 0x1B, 0x52, 0x45, 0x53, 0x45, 0x54, 0x12, 0x45})}),
+    ::testing::Values(FrameCase{"GetConfig", protocol::GetConfigFrame(),
+                                Bytes({0x12, 0x1B, 0x47, 0x45, 0x54, 0x43, 0x4F, 0x4E, 0x46, 0x49,
+                                       0x47, 0x12, 0x45})},
+                      FrameCase{"SetThreshLevel3", protocol::SetThreshFrame("3"),
+                                Bytes({0x12, 0x1B, 0x53, 0x45, 0x54, 0x54, 0x48, 0x52, 0x45, 0x53,
+                                       0x48, 0x33, 0x12, 0x45})},
+                      FrameCase{"SetThreshLevel0", protocol::SetThreshFrame("0"),
+                                Bytes({0x12, 0x1B, 0x53, 0x45, 0x54, 0x54, 0x48, 0x52, 0x45, 0x53,
+                                       0x48, 0x30, 0x12, 0x45})},
+                      FrameCase{"SetThreshLevel9", protocol::SetThreshFrame("9"),
+                                Bytes({0x12, 0x1B, 0x53, 0x45, 0x54, 0x54, 0x48, 0x52, 0x45, 0x53,
+                                       0x48, 0x39, 0x12, 0x45})},
+                      FrameCase{"Checksum", protocol::ChecksumFrame(),
+                                Bytes({0x12, 0x1B, 0x43, 0x48, 0x45, 0x43, 0x4B, 0x53, 0x55, 0x4D,
+                                       0x12, 0x45})},
+                      FrameCase{"Reset", protocol::ResetFrame(),
+                                Bytes({0x12, 0x1B, 0x52, 0x45, 0x53, 0x45, 0x54, 0x12, 0x45})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ThresholdTableTest, HoldsSixtyFourPlusTwiceTheLevelWithAPercentSign) {
@@ -92,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadBackCase{"SixteenCharacters", ConfigReply("", "\r"), std::nullopt},
         ReadBackCase{"Empty", "", std::nullopt},
         // A byte the ASCII reading replaced is one character, so the digits stay in place.
-        ReadBackCase{"ReplacedByteBeforeTheDigits", "\xEF\xBF\xBD" "MR100 CONFIG T72\r",
+        ReadBackCase{"ReplacedByteBeforeTheDigits",
+                     "\xEF\xBF\xBD"
+                     "MR100 CONFIG T72\r",
                      protocol::ReadBack{4, "72%"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -11,13 +11,13 @@
 
 namespace {
 
-[[noreturn]] void ThrowErrno(const char *what) {
+[[noreturn]] void ThrowErrno(const char* what) {
     throw std::system_error(errno, std::generic_category(), what);
 }
 
 } // namespace
 
-HostPort::HostPort(const std::string &path)
+HostPort::HostPort(const std::string& path)
     : m_fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) {
     if (!m_fd.IsOpen()) {
         ThrowErrno("open slave");

@@ -13,7 +13,7 @@ public:
     using Clock = std::chrono::steady_clock;
     static constexpr auto kDeadline = std::chrono::seconds(10);
 
-    explicit HostPort(const std::string &path);
+    explicit HostPort(const std::string& path);
 
     // Writes all of `bytes`; returns the time just before the first byte went.
     Clock::time_point Write(std::string_view bytes);

@@ -48,7 +48,7 @@ protected:
         m_host = std::make_unique<HostPort>(m_reader->SlavePath());
     }
 
-    std::string Ask(const std::string &frame) {
+    std::string Ask(const std::string& frame) {
         m_host->Write(frame);
         return m_host->ReadThrough();
     }
@@ -68,9 +68,9 @@ TEST_F(SimulatedReaderTest, GetConfigCarriesThresholdSetByLevel) {
     const struct {
         char level;
         int threshold;
-        const char *digits;
+        const char* digits;
     } cases[] = {{'0', 64, "64"}, {'3', 70, "70"}, {'9', 82, "82"}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         const std::string ack = Ask(Frame("SETTHRESH", std::string(1, c.level)));
         ASSERT_FALSE(ack.empty());
@@ -122,7 +122,7 @@ TEST_F(SimulatedReaderTest, RecordsAllBytesAndResynchronisesAfterNoise) {
     EXPECT_EQ(frames[1].argument, "4");
     EXPECT_EQ(m_reader->Threshold(), 72);
 
-    for (const auto &frame : frames) {
+    for (const auto& frame : frames) {
         EXPECT_GE(frame.firstByteArrival, written);
         ASSERT_TRUE(frame.replyCrWritten.has_value());
         EXPECT_GE(*frame.replyCrWritten, frame.firstByteArrival);
@@ -131,15 +131,13 @@ TEST_F(SimulatedReaderTest, RecordsAllBytesAndResynchronisesAfterNoise) {
 }
 
 struct SplitCase {
-    const char *name;
+    const char* name;
     std::size_t parts;
     std::vector<std::size_t> offsets;
     int pauses; // how many pauses the cuts make
 };
 
-void PrintTo(const SplitCase &c, std::ostream *out) {
-    *out << c.name;
-}
+void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
 
 class SplitReplyTest : public SimulatedReaderTest,
                        public ::testing::WithParamInterface<SplitCase> {};
@@ -164,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Cuts, SplitReplyTest,
                                            // Offsets out of order, repeated and past the end.
                                            SplitCase{"AtOffsets", 1, {16, 1, 16, 999}, 2},
                                            SplitCase{"CrAlone", 1, {23}, 1}),
-                         [](const auto &test) { return std::string(test.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SimulatedReaderTest, PacingTakesACharacterTimeEachWay) {
     SimulatedReaderOptions options;
@@ -195,14 +193,12 @@ TEST_F(SimulatedReaderTest, SilentReaderActsButNeverReplies) {
 }
 
 struct OddReplyCase {
-    const char *name;
+    const char* name;
     SimulatedReaderOptions options;
     std::string expected;
 };
 
-void PrintTo(const OddReplyCase &c, std::ostream *out) {
-    *out << c.name;
-}
+void PrintTo(const OddReplyCase& c, std::ostream* out) { *out << c.name; }
 
 class OddReplyTest : public SimulatedReaderTest,
                      public ::testing::WithParamInterface<OddReplyCase> {};
@@ -237,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OddReplyCase{"Garbage", WithGarbage(false), simreader::kDefaultGarbage},
                       OddReplyCase{"GarbageThenCr", WithGarbage(true),
                                    simreader::kDefaultGarbage + "\r"}),
-    [](const auto &test) { return std::string(test.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SimulatedReaderTest, HangsUpAfterNthFrameLeavingItUnanswered) {
     SimulatedReaderOptions options;

@@ -21,10 +21,10 @@ using framework::MenuItem;
 namespace {
 
 struct EntryRow {
-    const char *parent; // empty: the bar itself
-    const char *name;
+    const char* parent; // empty: the bar itself
+    const char* name;
     bool quitItem;
-    const char *text;
+    const char* text;
     // Separators get no shortcut at all, unlike the entries set to the empty text.
     std::optional<std::string> shortcut;
 };
@@ -43,17 +43,17 @@ const EntryRow kEntries[] = {
     {"EditMenu", "EditSelectAll", false, "Select &All", "Cmd+A"},
 };
 
-std::vector<std::string> NamesOf(const std::vector<std::shared_ptr<MenuItem>> &entries) {
+std::vector<std::string> NamesOf(const std::vector<std::shared_ptr<MenuItem>>& entries) {
     std::vector<std::string> names;
-    for (const auto &entry : entries) {
+    for (const auto& entry : entries) {
         names.push_back(entry->Name());
     }
     return names;
 }
 
-std::vector<std::string> NamesUnder(const std::string &parent) {
+std::vector<std::string> NamesUnder(const std::string& parent) {
     std::vector<std::string> names;
-    for (const auto &row : kEntries) {
+    for (const auto& row : kEntries) {
         if (row.parent == parent) {
             names.emplace_back(row.name);
         }
@@ -62,7 +62,7 @@ std::vector<std::string> NamesUnder(const std::string &parent) {
 }
 
 // Walks the tree by hand, so the accessors' own lookup is not used to check them.
-std::shared_ptr<MenuItem> EntryAt(const MenuItem &bar, const EntryRow &row) {
+std::shared_ptr<MenuItem> EntryAt(const MenuItem& bar, const EntryRow& row) {
     if (std::string(row.parent).empty()) {
         return bar.Child(row.name);
     }
@@ -71,9 +71,9 @@ std::shared_ptr<MenuItem> EntryAt(const MenuItem &bar, const EntryRow &row) {
 }
 
 // The texts of every entry, to show that nothing changed them.
-std::vector<std::string> TextsOf(const MenuItem &bar) {
+std::vector<std::string> TextsOf(const MenuItem& bar) {
     std::vector<std::string> texts;
-    for (const auto &row : kEntries) {
+    for (const auto& row : kEntries) {
         auto entry = EntryAt(bar, row);
         texts.push_back(entry ? entry->Text() + "|" + entry->KeyboardShortcut().value_or("none")
                               : "missing");
@@ -81,12 +81,12 @@ std::vector<std::string> TextsOf(const MenuItem &bar) {
     return texts;
 }
 
-QMenu *MenuOn(QWidget *top, const QString &title) {
-    auto *bar = top ? top->findChild<QMenuBar *>() : nullptr;
+QMenu* MenuOn(QWidget* top, const QString& title) {
+    auto* bar = top ? top->findChild<QMenuBar*>() : nullptr;
     if (!bar) {
         return nullptr;
     }
-    for (QAction *action : bar->actions()) {
+    for (QAction* action : bar->actions()) {
         if (action->text() == title) {
             return action->menu();
         }
@@ -102,11 +102,11 @@ TEST_F(MenuBarTest, TreeHoldsFileThenEditWithTheirEntriesAsDesigned) {
     auto bar = MenuBar1::Instance();
 
     EXPECT_EQ(NamesOf(bar->Children()), NamesUnder(""));
-    for (const char *menu : {"FileMenu", "EditMenu"}) {
+    for (const char* menu : {"FileMenu", "EditMenu"}) {
         ASSERT_NE(bar->Child(menu), nullptr) << menu;
         EXPECT_EQ(NamesOf(bar->Child(menu)->Children()), NamesUnder(menu)) << menu;
     }
-    for (const auto &row : kEntries) {
+    for (const auto& row : kEntries) {
         SCOPED_TRACE(row.name);
         auto entry = EntryAt(*bar, row);
         ASSERT_NE(entry, nullptr);
@@ -134,7 +134,7 @@ TEST_F(MenuBarTest, ApplicationAndWelcomeWindowShareTheOneMenuBarUntilShutDown) 
 
 TEST_F(MenuBarTest, WelcomeWindowAccessorsReturnTheirEntriesFromAnywhereInTheTree) {
     using Accessor = std::shared_ptr<MenuItem> (Dovrelle::*)();
-    const std::pair<const char *, Accessor> accessors[] = {
+    const std::pair<const char*, Accessor> accessors[] = {
         {"EditMenu", &Dovrelle::EditMenu},
         {"EditSelectAll", &Dovrelle::EditSelectAll},
         {"UntitledMenu0", &Dovrelle::UntitledMenu0},
@@ -148,9 +148,9 @@ TEST_F(MenuBarTest, WelcomeWindowAccessorsReturnTheirEntriesFromAnywhereInTheTre
     };
     auto welcome = Instance<Dovrelle>().Lock();
     auto bar = MenuBar1::Instance();
-    for (const auto &[name, accessor] : accessors) {
-        const EntryRow *row = nullptr;
-        for (const auto &candidate : kEntries) {
+    for (const auto& [name, accessor] : accessors) {
+        const EntryRow* row = nullptr;
+        for (const auto& candidate : kEntries) {
             if (std::string(candidate.name) == name) {
                 row = &candidate;
             }
@@ -169,20 +169,20 @@ TEST_F(MenuBarTest, EveryWindowShowsTheMenuBar) {
     Instance<SelectPort>();
     Instance<Execute>();
     Instance<CheckUpdate>();
-    for (const char *window : {"Dovrelle", "SelectPort", "Execute", "CheckUpdate"}) {
+    for (const char* window : {"Dovrelle", "SelectPort", "Execute", "CheckUpdate"}) {
         SCOPED_TRACE(window);
-        QWidget *top = ShownTopLevel(window);
+        QWidget* top = ShownTopLevel(window);
         ASSERT_NE(top, nullptr);
-        auto *bar = top->findChild<QMenuBar *>();
+        auto* bar = top->findChild<QMenuBar*>();
         ASSERT_NE(bar, nullptr);
         ASSERT_EQ(bar->actions().size(), 2);
         EXPECT_EQ(bar->actions()[0]->text(), "&File");
         EXPECT_EQ(bar->actions()[1]->text(), "&Edit");
-        QMenu *file = MenuOn(top, "&File");
+        QMenu* file = MenuOn(top, "&File");
         ASSERT_NE(file, nullptr);
         ASSERT_EQ(file->actions().size(), 1);
         EXPECT_EQ(file->actions()[0]->text(), "Quit");
-        QMenu *edit = MenuOn(top, "&Edit");
+        QMenu* edit = MenuOn(top, "&Edit");
         ASSERT_NE(edit, nullptr);
         ASSERT_EQ(edit->actions().size(), 8);
         for (qsizetype i = 0; i < 8; ++i) {
@@ -194,8 +194,8 @@ TEST_F(MenuBarTest, EveryWindowShowsTheMenuBar) {
 namespace {
 
 struct QuitCase {
-    const char *name;
-    const char *window;
+    const char* name;
+    const char* window;
     std::function<bool()> reach;
 };
 
@@ -206,9 +206,7 @@ const QuitCase kQuitCases[] = {
     {"CheckWindow", "CheckUpdate", [] { return !Instance<CheckUpdate>().IsNil(); }},
 };
 
-void PrintTo(const QuitCase &c, std::ostream *os) {
-    *os << c.name;
-}
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuQuitTest : public UtilityTest, public ::testing::WithParamInterface<QuitCase> {};
 
@@ -216,7 +214,7 @@ class MenuQuitTest : public UtilityTest, public ::testing::WithParamInterface<Qu
 
 TEST_P(MenuQuitTest, FileQuitQuitsWithCodeZero) {
     ASSERT_TRUE(GetParam().reach());
-    QMenu *file = MenuOn(ShownTopLevel(GetParam().window), "&File");
+    QMenu* file = MenuOn(ShownTopLevel(GetParam().window), "&File");
     ASSERT_NE(file, nullptr);
     ASSERT_FALSE(framework::QuitRequested());
 
@@ -228,7 +226,7 @@ TEST_P(MenuQuitTest, FileQuitQuitsWithCodeZero) {
 
 TEST_P(MenuQuitTest, CommandQQuitsWithCodeZero) {
     ASSERT_TRUE(GetParam().reach());
-    QWidget *top = ShownTopLevel(GetParam().window);
+    QWidget* top = ShownTopLevel(GetParam().window);
     ASSERT_NE(top, nullptr);
     top->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(top));
@@ -240,18 +238,18 @@ TEST_P(MenuQuitTest, CommandQQuitsWithCodeZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, MenuQuitTest, ::testing::ValuesIn(kQuitCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuBarTest, EditCommandsChangeNothing) {
     auto bar = MenuBar1::Instance();
     const auto textsBefore = TextsOf(*bar);
-    QMenu *edit = MenuOn(ShownTopLevel("Dovrelle"), "&Edit");
+    QMenu* edit = MenuOn(ShownTopLevel("Dovrelle"), "&Edit");
     ASSERT_NE(edit, nullptr);
 
-    for (QAction *action : edit->actions()) {
+    for (QAction* action : edit->actions()) {
         action->trigger();
     }
-    for (const auto &entry : bar->Child("EditMenu")->Children()) {
+    for (const auto& entry : bar->Child("EditMenu")->Children()) {
         entry->Choose();
     }
     testsupport::RunEventsFor(std::chrono::milliseconds(50));

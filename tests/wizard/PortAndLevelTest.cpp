@@ -28,26 +28,26 @@ protected:
         return GoToPortWindow();
     }
 
-    static std::string LabelText(const char *name) {
+    static std::string LabelText(const char* name) {
         return Instance<SelectPort>()->Get<StaticText>(name)->Text();
     }
     static bool NextEnabled() {
         return Instance<SelectPort>()->Get<PushButton>("Next2")->Enabled();
     }
 
-    template <class W> static W *Widget(const char *name) {
-        QWidget *top = ShownTopLevel("SelectPort");
-        return top ? top->findChild<W *>(name) : nullptr;
+    template <class W> static W* Widget(const char* name) {
+        QWidget* top = ShownTopLevel("SelectPort");
+        return top ? top->findChild<W*>(name) : nullptr;
     }
 
     // As the user picks a row from the popup.
     static void Choose(int row) {
-        auto *popup = Widget<QComboBox>("ComPorts");
+        auto* popup = Widget<QComboBox>("ComPorts");
         ASSERT_NE(popup, nullptr);
         popup->setCurrentIndex(row);
     }
     static void PressOnSlider(Qt::Key key) {
-        auto *slider = Widget<QSlider>("Slider1");
+        auto* slider = Widget<QSlider>("Slider1");
         ASSERT_NE(slider, nullptr);
         QTest::keyClick(slider, key);
     }
@@ -59,7 +59,7 @@ TEST_F(PortWindowTest, WithNoPortsThePopupIsEmptyAndNextStaysDisabled) {
     ASSERT_TRUE(OpenWithPorts({}));
 
     EXPECT_EQ(Instance<SelectPort>()->Get<PopupMenu>("ComPorts")->ListCount(), 0);
-    auto *popup = Widget<QComboBox>("ComPorts");
+    auto* popup = Widget<QComboBox>("ComPorts");
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->count(), 0);
     EXPECT_EQ(LabelText("CurrentPort"), "None");
@@ -85,10 +85,10 @@ TEST_F(PortWindowTest, PopupListsThePortsNamesInTheSystemsOrder) {
 namespace {
 
 struct ChoiceCase {
-    const char *name;
+    const char* name;
     std::vector<framework::SerialPortInfo> ports;
     std::vector<int> rows;
-    const char *currentPort;
+    const char* currentPort;
 };
 
 const ChoiceCase kChoiceCases[] = {
@@ -97,9 +97,7 @@ const ChoiceCase kChoiceCases[] = {
     {"PortWithAnEmptyName", {{"ttyS0", "/dev/ttyS0"}, {"", "/dev/ttyS1"}}, {1}, "1  ()"},
 };
 
-void PrintTo(const ChoiceCase &c, std::ostream *os) {
-    *os << c.name;
-}
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class ChoosePortTest : public PortWindowTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
@@ -119,7 +117,7 @@ TEST_P(ChoosePortTest, CurrentPortNamesTheChosenRowAndNextIsEnabled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, ChoosePortTest, ::testing::ValuesIn(kChoiceCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The level digit follows the slider to both ends, and moving it touches
 // neither the port nor Next, before or after a port is chosen.

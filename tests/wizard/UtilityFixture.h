@@ -27,9 +27,9 @@ inline std::vector<framework::SerialPortInfo> ThreePorts() {
 }
 
 // The window of a class as the user sees it: its shown top-level widget.
-inline QWidget *ShownTopLevel(const std::string &className) {
-    QWidget *found = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
+inline QWidget* ShownTopLevel(const std::string& className) {
+    QWidget* found = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->objectName() == QString::fromStdString(className) && widget->isVisible()) {
             if (found) {
                 ADD_FAILURE() << "two shown windows of class " << className;
@@ -41,9 +41,9 @@ inline QWidget *ShownTopLevel(const std::string &className) {
 }
 
 // Clicks a button on a shown window; false when there is no such button.
-inline bool Click(const std::string &className, const std::string &control) {
-    QWidget *top = ShownTopLevel(className);
-    auto *button = top ? top->findChild<QPushButton *>(QString::fromStdString(control)) : nullptr;
+inline bool Click(const std::string& className, const std::string& control) {
+    QWidget* top = ShownTopLevel(className);
+    auto* button = top ? top->findChild<QPushButton*>(QString::fromStdString(control)) : nullptr;
     if (!button) {
         ADD_FAILURE() << "no button " << control << " on a shown " << className;
         return false;

@@ -23,9 +23,9 @@ TEST_F(WelcomeTest, VersionLineShowsTheApplicationsVersionNumbers) {
                                  "  Build: " + std::to_string(app->NonReleaseVersion());
 
     EXPECT_EQ(Instance<Dovrelle>()->Get<framework::StaticText>("StaticText2")->Text(), expected);
-    QWidget *top = ShownTopLevel("Dovrelle");
+    QWidget* top = ShownTopLevel("Dovrelle");
     ASSERT_NE(top, nullptr);
-    auto *label = top->findChild<QLabel *>("StaticText2");
+    auto* label = top->findChild<QLabel*>("StaticText2");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text().toStdString(), expected) << "the user never sees \"Untitled\"";
 }
@@ -47,17 +47,15 @@ TEST_F(WelcomeTest, NextBringsUpThePortWindowAndClosesTheWelcomeWindowForGood) {
 namespace {
 
 struct CloseCase {
-    const char *name;
-    const char *window;
-    const char *button;
+    const char* name;
+    const char* window;
+    const char* button;
     // Brings the window up the way the wizard does, or through the framework
     // for the windows that a worker brings up.
     std::function<bool()> reach;
 };
 
-void PrintTo(const CloseCase &c, std::ostream *os) {
-    *os << c.name;
-}
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class CloseButtonTest : public UtilityTest, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -85,4 +83,4 @@ TEST_P(CloseButtonTest, QuitsTheUtilityWithCodeZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CloseButtonTest, ::testing::ValuesIn(kCloseCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -28,10 +28,10 @@ enum class Kind { Label, Button, Popup, Slider, SerialLine };
 
 // One control as designed. Locked edges are spelt with the letters L, T, R, B.
 struct ControlRow {
-    const char *name;
+    const char* name;
     Kind kind;
     RectControl::Rect rect;
-    const char *locks;
+    const char* locks;
     // The designed text or caption; none where another test checks a long text.
     std::optional<std::string> text;
     Settings settings;
@@ -40,8 +40,8 @@ struct ControlRow {
 };
 
 struct WindowCase {
-    const char *className;
-    const char *title;
+    const char* className;
+    const char* title;
     int width;
     int height;
     std::vector<ControlRow> controls;
@@ -54,9 +54,7 @@ Settings Text(int align, int size, int color, bool multiLine) {
         {"TextAlign", align}, {"TextSize", size}, {"TextColor", color}, {"MultiLine", multiLine}};
 }
 
-Settings Plain(int size = 0) {
-    return {{"TextSize", size}, {"Default", false}, {"Cancel", false}};
-}
+Settings Plain(int size = 0) { return {{"TextSize", size}, {"Default", false}, {"Cancel", false}}; }
 
 const Settings kNoData{{"DataSource", std::string()}, {"DataField", std::string()}};
 
@@ -112,7 +110,7 @@ std::vector<WindowCase> WindowCases() {
 }
 // clang-format on
 
-bool IsKind(const std::shared_ptr<Control> &control, Kind kind) {
+bool IsKind(const std::shared_ptr<Control>& control, Kind kind) {
     switch (kind) {
     case Kind::Label:
         return std::dynamic_pointer_cast<framework::StaticText>(control) != nullptr;
@@ -128,8 +126,8 @@ bool IsKind(const std::shared_ptr<Control> &control, Kind kind) {
     return false;
 }
 
-void ExpectSetting(const Control &control, const std::string &name, const Value &expected) {
-    const Value *applied = control.SettingValue(name);
+void ExpectSetting(const Control& control, const std::string& name, const Value& expected) {
+    const Value* applied = control.SettingValue(name);
     if (!applied) {
         ADD_FAILURE() << control.Name() << " was given no " << name;
     } else {
@@ -137,17 +135,17 @@ void ExpectSetting(const Control &control, const std::string &name, const Value 
     }
 }
 
-void ExpectControl(framework::Window &window, const ControlRow &row) {
+void ExpectControl(framework::Window& window, const ControlRow& row) {
     SCOPED_TRACE(row.name);
     auto control = window.Get<Control>(row.name).Lock();
     ASSERT_TRUE(IsKind(control, row.kind));
-    for (const auto &setting : row.settings) {
+    for (const auto& setting : row.settings) {
         ExpectSetting(*control, setting.name, setting.value);
     }
     if (row.kind == Kind::SerialLine) {
         return;
     }
-    auto &rect = dynamic_cast<RectControl &>(*control);
+    auto& rect = dynamic_cast<RectControl&>(*control);
     EXPECT_EQ(rect.Bounds(), row.rect);
     EXPECT_EQ(rect.Enabled(), row.enabled);
     EXPECT_EQ(rect.Visible(), row.visible);
@@ -166,36 +164,34 @@ void ExpectControl(framework::Window &window, const ControlRow &row) {
                                    {"Italic", false},
                                    {"Underline", false}};
     }
-    for (const auto &setting : common) {
+    for (const auto& setting : common) {
         ExpectSetting(*control, setting.name, setting.value);
     }
     if (row.text) {
         if (row.kind == Kind::Button) {
-            EXPECT_EQ(dynamic_cast<framework::PushButton &>(rect).Caption(), *row.text);
+            EXPECT_EQ(dynamic_cast<framework::PushButton&>(rect).Caption(), *row.text);
         } else {
             ExpectSetting(*control, "Text", *row.text);
         }
     }
 }
 
-void PrintTo(const WindowCase &c, std::ostream *os) {
-    *os << c.className;
-}
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.className; }
 
 class WindowDesignTest : public UtilityTest, public ::testing::WithParamInterface<WindowCase> {};
 
 } // namespace
 
 TEST_P(WindowDesignTest, ControlsAreCreatedInOrderAsDesigned) {
-    const WindowCase &c = GetParam();
+    const WindowCase& c = GetParam();
     auto window = framework::WindowInstance(c.className).Lock();
 
     std::vector<std::string> names;
-    for (const auto &row : c.controls) {
+    for (const auto& row : c.controls) {
         names.emplace_back(row.name);
     }
     EXPECT_EQ(window->ControlNames(), names);
-    for (const auto &row : c.controls) {
+    for (const auto& row : c.controls) {
         ExpectControl(*window, row);
     }
 }
@@ -203,17 +199,17 @@ TEST_P(WindowDesignTest, ControlsAreCreatedInOrderAsDesigned) {
 // Shown as soon as it is created, titled, with a content area of exactly the
 // designed size under the menu bar, which the user can't resize or maximise.
 TEST_P(WindowDesignTest, WindowIsShownFixedAtItsDesignedSize) {
-    const WindowCase &c = GetParam();
+    const WindowCase& c = GetParam();
     auto window = framework::WindowInstance(c.className).Lock();
     ASSERT_TRUE(window->IsVisible());
-    QWidget *top = ShownTopLevel(c.className);
+    QWidget* top = ShownTopLevel(c.className);
     ASSERT_NE(top, nullptr);
 
     EXPECT_EQ(window->Title(), c.title);
     EXPECT_EQ(top->windowTitle().toStdString(), c.title);
-    QWidget *content = window->Widgets().Content();
+    QWidget* content = window->Widgets().Content();
     EXPECT_EQ(content->size(), QSize(c.width, c.height));
-    auto *menuBar = top->findChild<QMenuBar *>();
+    auto* menuBar = top->findChild<QMenuBar*>();
     ASSERT_NE(menuBar, nullptr);
     EXPECT_EQ(content->y(), menuBar->height());
     EXPECT_GT(menuBar->height(), 0);
@@ -228,12 +224,12 @@ TEST_P(WindowDesignTest, WindowIsShownFixedAtItsDesignedSize) {
 // A label whose text runs past its rectangle is cut off on screen: the user
 // loses the end of the instructions. Measured with the label's own font.
 TEST_P(WindowDesignTest, EveryLabelsTextFitsItsRectangle) {
-    const WindowCase &c = GetParam();
+    const WindowCase& c = GetParam();
     auto window = framework::WindowInstance(c.className).Lock();
-    QWidget *top = ShownTopLevel(c.className);
+    QWidget* top = ShownTopLevel(c.className);
     ASSERT_NE(top, nullptr);
-    for (const auto &row : c.controls) {
-        auto *label = top->findChild<QLabel *>(row.name);
+    for (const auto& row : c.controls) {
+        auto* label = top->findChild<QLabel*>(row.name);
         if (row.kind != Kind::Label || !label || label->isHidden() || label->text().isEmpty()) {
             continue;
         }
@@ -248,4 +244,4 @@ TEST_P(WindowDesignTest, EveryLabelsTextFitsItsRectangle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowDesignTest, ::testing::ValuesIn(WindowCases()),
-                         [](const auto &info) { return std::string(info.param.className); });
+                         [](const auto& info) { return std::string(info.param.className); });

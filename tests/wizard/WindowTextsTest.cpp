@@ -12,7 +12,7 @@ namespace {
 
 // Written out in full here, not built by our own text code: paragraphs end in
 // "\r\r", lines in "\r", and nothing ends the last one.
-const char *const kWelcome =
+const char* const kWelcome =
     "Welcome!\r\r"
     "This utility will adjust the sensitivity of the Ravensmoor RMR 100 that you use with "
     "Orvessa. If you've found that the scanner tends to pick up complete erasers or extremely "
@@ -25,7 +25,7 @@ const char *const kWelcome =
     "4. Click Next.\r\r"
     "If you make mistakes, you'll need to restart the program.";
 
-const char *const kPortInstructions =
+const char* const kPortInstructions =
     "From the drop-down menu at the bottom of this window, select the scanner's port.\r\r"
     "On Macs, look for the selection that begins with \"USBSerial.\"\r\r"
     "On PCs, click Device Manager; then click port. Note the COM number next to \"USB Serial\". "
@@ -37,7 +37,7 @@ const char *const kPortInstructions =
     "If you make mistakes, the scanner may become confused. Close this utility, unplug the "
     "scanner's USB and power cables. Then try again.";
 
-const char *const kUpdateExplanation = "You are now ready to update the Ravensmoor RMR 100.\r"
+const char* const kUpdateExplanation = "You are now ready to update the Ravensmoor RMR 100.\r"
                                        "\r"
                                        "When you update, listen to the scanner.\r"
                                        "The motor should come on \r"
@@ -45,14 +45,14 @@ const char *const kUpdateExplanation = "You are now ready to update the Ravensmo
                                        "\r"
                                        "Click Update.";
 
-const char *const kCheckExplanation =
+const char* const kCheckExplanation =
     "If you heard the scanner motor turn on for a second or so, it is likely updated.\r\r"
     "To know for sure, click Check.";
 
 struct TextCase {
-    const char *name;
-    const char *window;
-    const char *expected;
+    const char* name;
+    const char* window;
+    const char* expected;
     // Counted apart from the literal, so a slip in typing it shows too; 0 where
     // no length is fixed.
     std::size_t length;
@@ -66,16 +66,14 @@ const TextCase kTextCases[] = {
     {"CheckExplanation", "CheckUpdate", kCheckExplanation, 112, 2},
 };
 
-void PrintTo(const TextCase &c, std::ostream *os) {
-    *os << c.name;
-}
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 class WindowTextsTest : public UtilityTest, public ::testing::WithParamInterface<TextCase> {};
 
 } // namespace
 
 TEST_P(WindowTextsTest, ExplanationIsShownByteForByte) {
-    const TextCase &c = GetParam();
+    const TextCase& c = GetParam();
     const std::string text =
         framework::WindowInstance(c.window)->Get<StaticText>("StaticText1")->Text();
 
@@ -94,4 +92,4 @@ TEST_P(WindowTextsTest, ExplanationIsShownByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowTextsTest, ::testing::ValuesIn(kTextCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });

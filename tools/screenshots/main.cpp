@@ -31,7 +31,7 @@ namespace {
 // Only stops a broken run; a slow machine just takes longer to get there.
 constexpr int kDeadlineMs = 20000;
 
-bool RunEventsUntil(const std::function<bool()> &condition) {
+bool RunEventsUntil(const std::function<bool()>& condition) {
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
@@ -43,8 +43,8 @@ bool RunEventsUntil(const std::function<bool()> &condition) {
     return true;
 }
 
-QWidget *ShownTopLevel(const char *className) {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
+QWidget* ShownTopLevel(const char* className) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->objectName() == QLatin1String(className) && widget->isVisible()) {
             return widget;
         }
@@ -54,8 +54,8 @@ QWidget *ShownTopLevel(const char *className) {
 
 // Waits until the window is on screen and painted, then saves what it shows,
 // menu bar included.
-bool Save(const char *className, const QDir &folder, const char *file) {
-    QWidget *top = nullptr;
+bool Save(const char* className, const QDir& folder, const char* file) {
+    QWidget* top = nullptr;
     bool exposed = RunEventsUntil([&] {
         top = ShownTopLevel(className);
         return top && top->windowHandle() && top->windowHandle()->isExposed();
@@ -78,7 +78,7 @@ std::vector<framework::SerialPortInfo> MadeUpPorts() {
     return {{"ttyS0", "/dev/ttyS0"}, {"ttyUSB0", "/dev/ttyUSB0"}, {"ttyUSB1", "/dev/ttyUSB1"}};
 }
 
-bool SaveWizardWindows(const QDir &folder) {
+bool SaveWizardWindows(const QDir& folder) {
     using framework::Instance;
     if (!Save("Dovrelle", folder, "1-welcome.png")) {
         return false;
@@ -100,7 +100,7 @@ bool SaveWizardWindows(const QDir &folder) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUTPUT-FOLDER\n", argv[0]);
         return 2;
@@ -118,7 +118,7 @@ int main(int argc, char **argv) {
     try {
         StartUtility();
         saved = SaveWizardWindows(folder);
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "dovrelle-screenshots: %s\n", error.what());
     }
     ShutDownUtilityParts();

@@ -8,7 +8,7 @@ namespace simreader {
 
 namespace {
 
-std::size_t ParseCount(const std::string &flag, std::string_view text) {
+std::size_t ParseCount(const std::string& flag, std::string_view text) {
     std::size_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) {
@@ -31,7 +31,7 @@ int HexDigit(char c) {
 }
 
 // Reply texts come from a shell, so CR and arbitrary bytes are written as \r, \n, \\ and \xHH.
-std::string Unescape(const std::string &flag, std::string_view text) {
+std::string Unescape(const std::string& flag, std::string_view text) {
     std::string bytes;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\\') {
@@ -56,7 +56,7 @@ std::string Unescape(const std::string &flag, std::string_view text) {
     return bytes;
 }
 
-std::vector<std::size_t> ParseOffsets(const std::string &flag, std::string_view text) {
+std::vector<std::size_t> ParseOffsets(const std::string& flag, std::string_view text) {
     std::vector<std::size_t> offsets;
     while (!text.empty()) {
         const std::size_t comma = text.find(',');
@@ -68,10 +68,10 @@ std::vector<std::size_t> ParseOffsets(const std::string &flag, std::string_view 
 
 } // namespace
 
-CommandLine::CommandLine(const std::vector<std::string> &arguments) {
+CommandLine::CommandLine(const std::vector<std::string>& arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string &flag = arguments[i];
-        const auto value = [&]() -> const std::string & {
+        const std::string& flag = arguments[i];
+        const auto value = [&]() -> const std::string& {
             if (i + 1 >= arguments.size()) {
                 throw std::invalid_argument(flag + " needs a value");
             }
@@ -96,7 +96,7 @@ CommandLine::CommandLine(const std::vector<std::string> &arguments) {
         } else if (flag == "--split-delay-ms") {
             m_options.splitDelay = std::chrono::milliseconds(ParseCount(flag, value()));
         } else if (flag == "--reply") {
-            const std::string &text = value();
+            const std::string& text = value();
             const std::size_t equals = text.find('=');
             if (equals == std::string::npos || equals == 0) {
                 throw std::invalid_argument("--reply wants COMMAND=TEXT, got: " + text);

@@ -11,9 +11,9 @@ namespace simreader {
 class CommandLine {
 public:
     // Throws std::invalid_argument with a message fit for the user on a bad flag or value.
-    explicit CommandLine(const std::vector<std::string> &arguments);
+    explicit CommandLine(const std::vector<std::string>& arguments);
 
-    const SimulatedReaderOptions &Options() const { return m_options; }
+    const SimulatedReaderOptions& Options() const { return m_options; }
     bool HelpWanted() const { return m_help; }
     bool Verbose() const { return m_verbose; }
 

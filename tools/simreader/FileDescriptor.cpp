@@ -6,14 +6,12 @@
 
 namespace simreader {
 
-FileDescriptor::~FileDescriptor() {
-    Reset();
-}
+FileDescriptor::~FileDescriptor() { Reset(); }
 
-FileDescriptor::FileDescriptor(FileDescriptor &&other) noexcept
+FileDescriptor::FileDescriptor(FileDescriptor&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)) {}
 
-FileDescriptor &FileDescriptor::operator=(FileDescriptor &&other) noexcept {
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
     if (this != &other) {
         Reset(std::exchange(other.m_fd, -1));
     }

@@ -9,10 +9,10 @@ public:
     explicit FileDescriptor(int fd) noexcept : m_fd(fd) {}
     ~FileDescriptor();
 
-    FileDescriptor(FileDescriptor &&other) noexcept;
-    FileDescriptor &operator=(FileDescriptor &&other) noexcept;
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept;
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
 
     int Get() const noexcept { return m_fd; }
     bool IsOpen() const noexcept { return m_fd >= 0; }

@@ -15,9 +15,7 @@ constexpr char kEnd = 'E';
 // Longer than any real command; a body past this is line noise, not a frame still coming.
 constexpr std::size_t kMaxBody = 32;
 
-bool IsCommandLetter(char c) {
-    return c >= 'A' && c <= 'Z';
-}
+bool IsCommandLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
 bool ArgumentFits(std::string_view command, std::string_view argument) {
     if (command == "SETTHRESH") {

@@ -12,11 +12,11 @@ namespace simreader {
 
 namespace {
 
-[[noreturn]] void ThrowErrno(const char *what) {
+[[noreturn]] void ThrowErrno(const char* what) {
     throw std::system_error(errno, std::generic_category(), what);
 }
 
-void MakeRaw(int fd, const char *what) {
+void MakeRaw(int fd, const char* what) {
     termios settings{};
     if (::tcgetattr(fd, &settings) != 0) {
         ThrowErrno(what);

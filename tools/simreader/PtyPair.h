@@ -19,7 +19,7 @@ public:
     explicit PtyPair(bool holdSlave);
 
     int MasterFd() const noexcept { return m_master.Get(); }
-    const std::string &SlavePath() const noexcept { return m_slavePath; }
+    const std::string& SlavePath() const noexcept { return m_slavePath; }
     bool IsOpen() const noexcept { return m_master.IsOpen(); }
 
     // Closes both ends; a host that has the slave open sees a hang-up.

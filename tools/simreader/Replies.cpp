@@ -37,7 +37,7 @@ std::string StandardReply(std::string_view command, int threshold) {
     return reply;
 }
 
-std::string ChooseReply(const SimulatedReaderOptions &options, const std::string &command,
+std::string ChooseReply(const SimulatedReaderOptions& options, const std::string& command,
                         int threshold) {
     if (const auto found = options.replies.find(command); found != options.replies.end()) {
         return found->second;
@@ -48,8 +48,8 @@ std::string ChooseReply(const SimulatedReaderOptions &options, const std::string
     return StandardReply(command, threshold);
 }
 
-std::vector<std::string> SplitReply(const std::string &reply,
-                                    const SimulatedReaderOptions &options) {
+std::vector<std::string> SplitReply(const std::string& reply,
+                                    const SimulatedReaderOptions& options) {
     if (reply.empty()) {
         return {reply};
     }

@@ -15,12 +15,12 @@ constexpr char kCr = '\r';
 std::string StandardReply(std::string_view command, int threshold);
 
 // The reply the options call for, before splitting.
-std::string ChooseReply(const SimulatedReaderOptions &options, const std::string &command,
+std::string ChooseReply(const SimulatedReaderOptions& options, const std::string& command,
                         int threshold);
 
 // The reply cut into the parts the options ask for; never empty, parts are never empty unless the
 // reply is.
-std::vector<std::string> SplitReply(const std::string &reply,
-                                    const SimulatedReaderOptions &options);
+std::vector<std::string> SplitReply(const std::string& reply,
+                                    const SimulatedReaderOptions& options);
 
 } // namespace simreader

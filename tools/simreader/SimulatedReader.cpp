@@ -22,9 +22,7 @@ namespace {
 // host opens the port isn't noticeably late.
 constexpr auto kPeerRetry = std::chrono::milliseconds(10);
 
-int ThresholdForLevel(char level) {
-    return 64 + 2 * (level - '0');
-}
+int ThresholdForLevel(char level) { return 64 + 2 * (level - '0'); }
 
 timespec ToTimespec(SimulatedReader::Clock::duration duration) {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(duration).count();
@@ -35,9 +33,7 @@ timespec ToTimespec(SimulatedReader::Clock::duration duration) {
 
 SimulatedReader::SimulatedReader(SimulatedReaderOptions options) : m_options(std::move(options)) {}
 
-SimulatedReader::~SimulatedReader() {
-    Stop();
-}
+SimulatedReader::~SimulatedReader() { Stop(); }
 
 void SimulatedReader::Start() {
     if (m_pty) {
@@ -197,7 +193,7 @@ bool SimulatedReader::TakeRequests() {
     }
     if (m_pty->IsOpen()) {
         const auto now = Clock::now();
-        for (std::string &bytes : outbox) {
+        for (std::string& bytes : outbox) {
             m_transmit.Push({std::move(bytes), now, {}, std::nullopt});
         }
     }
@@ -247,7 +243,7 @@ void SimulatedReader::ParseArrived(Clock::time_point now) {
 }
 
 void SimulatedReader::HandleFrame(ReceivedFrame frame, Clock::time_point arrived) {
-    const SimulatedReaderOptions &options = m_current;
+    const SimulatedReaderOptions& options = m_current;
     std::size_t index = 0;
     int threshold = 0;
     {

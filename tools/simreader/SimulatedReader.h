@@ -33,8 +33,8 @@ public:
 
     explicit SimulatedReader(SimulatedReaderOptions options = {});
     ~SimulatedReader();
-    SimulatedReader(const SimulatedReader &) = delete;
-    SimulatedReader &operator=(const SimulatedReader &) = delete;
+    SimulatedReader(const SimulatedReader&) = delete;
+    SimulatedReader& operator=(const SimulatedReader&) = delete;
 
     // Opens the pseudo-terminal and starts serving it. Throws std::system_error when the pair
     // can't be made, std::logic_error on a second call.

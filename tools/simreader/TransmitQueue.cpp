@@ -10,7 +10,7 @@ void TransmitQueue::Clear() {
 }
 
 TransmitQueue::Clock::time_point TransmitQueue::HeadReady() const {
-    const Part &head = m_parts.front();
+    const Part& head = m_parts.front();
     return std::max(head.notBefore, m_lastPartEnd + head.pauseBefore);
 }
 
@@ -44,7 +44,7 @@ std::optional<TransmitQueue::FinishedReply> TransmitQueue::Consume(std::size_t c
         m_lineFreeAt = *NextDue();
     }
     m_written += count;
-    const Part &head = m_parts.front();
+    const Part& head = m_parts.front();
     if (m_written < head.bytes.size()) {
         return std::nullopt;
     }

@@ -14,7 +14,7 @@
 
 namespace {
 
-void LogNewFrames(const simreader::SimulatedReader &reader, std::size_t &logged) {
+void LogNewFrames(const simreader::SimulatedReader& reader, std::size_t& logged) {
     const auto frames = reader.Frames();
     for (; logged < frames.size(); ++logged) {
         std::cerr << "frame " << logged + 1 << ": " << frames[logged].command << " "
@@ -24,7 +24,7 @@ void LogNewFrames(const simreader::SimulatedReader &reader, std::size_t &logged)
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     try {
         const simreader::CommandLine commandLine(std::vector<std::string>(argv + 1, argv + argc));
         if (commandLine.HelpWanted()) {
@@ -56,10 +56,10 @@ int main(int argc, char **argv) {
         }
         reader.Stop();
         return 0;
-    } catch (const std::invalid_argument &error) {
+    } catch (const std::invalid_argument& error) {
         std::cerr << "dovrelle-simreader: " << error.what() << "\nTry --help.\n";
         return 2;
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         std::cerr << "dovrelle-simreader: " << error.what() << "\n";
         return 1;
     }
