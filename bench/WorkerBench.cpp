@@ -48,8 +48,13 @@ struct Results {
 
 bool WorkerDone() { return framework::RunningThreadCount() == 1; } // the driver alone
 
-void PressUpdate() {
+// The worker hides the update window at the end of each update. Like a user,
+// the driver shows it again and lets it finish drawing before pressing Update.
+Task ShowAndPressUpdate() {
     Instance<Execute>()->Show();
+    bool settled = false;
+    QTimer::singleShot(20, [&settled] { settled = true; });
+    co_await framework::YieldUntil([&settled] { return settled; });
     Instance<Execute>()->Get<PushButton>("Update")->Push();
 }
 
@@ -66,7 +71,7 @@ protected:
         SimulatedReaderOptions silent;
         silent.silent = true;
         m_reader.SetOptions(silent);
-        PressUpdate();
+        co_await ShowAndPressUpdate();
         co_await framework::YieldUntil([this] { return m_reader.Frames().size() == 1; });
         double cpu = bench::CpuSeconds();
         auto start = bench::Clock::now();
@@ -82,7 +87,7 @@ protected:
         // 2. Updates back to back on an unpaced line.
         std::size_t first = m_reader.Frames().size();
         for (int i = 0; i < m_plan.updates; ++i) {
-            PressUpdate();
+            co_await ShowAndPressUpdate();
             co_await framework::YieldUntil(WorkerDone);
         }
         auto frames = m_reader.Frames();
@@ -105,7 +110,7 @@ protected:
         m_reader.SetOptions(paced);
         m_boxes = std::make_unique<testsupport::MessageBoxes>(); // answers the check's report
         m_results.pacedFirstFrame = m_reader.Frames().size();
-        PressUpdate();
+        co_await ShowAndPressUpdate();
         co_await framework::YieldUntil(WorkerDone);
         Instance<CheckUpdate>()->Get<PushButton>("Check")->Push();
         // Stay, and with us the box watcher, until the check's report has been answered.

@@ -273,7 +273,7 @@ YieldAwaiter Serial::XmitWait() {
     }
     std::weak_ptr<Object> weak = weak_from_this();
     Impl* impl = m_impl.get();
-    return YieldUntil([weak, impl] {
+    return WaitUntil([weak, impl] {
         auto self = weak.lock();
         return !self || !self->IsLive() || impl->Drained();
     });

@@ -41,8 +41,9 @@ private:
 struct YieldAwaiter {
     std::function<bool()> ready; // empty: go on after one pass of the event loop
     std::exception_ptr error;    // a condition that threw, rethrown in the thread
+    bool testFirst = false;      // go on without yielding if the condition holds already
 
-    bool await_ready() const noexcept { return false; }
+    bool await_ready() const { return testFirst && ready && ready(); }
     void await_suspend(std::coroutine_handle<> thread);
     void await_resume() const {
         if (error) {
@@ -53,6 +54,11 @@ struct YieldAwaiter {
 
 inline YieldAwaiter Yield() { return {}; }
 inline YieldAwaiter YieldUntil(std::function<bool()> ready) { return {std::move(ready), {}}; }
+// Waits for a condition without first giving way, for waits that are often over
+// before they begin (output that has already left).
+inline YieldAwaiter WaitUntil(std::function<bool()> ready) {
+    return {std::move(ready), {}, true};
+}
 
 // For code on the main thread that yields to the cooperative threads: runs the
 // threads that are ready to go on now, each until it next gives way.

@@ -46,28 +46,36 @@ TEST_F(WizardOnPty, UpdateThenCheckSetsTheLevelAndReportsWhatTheReaderHolds) {
     EXPECT_FALSE(framework::WindowInstance("Execute")->Get<framework::Serial>("Serial1")->IsOpen());
 }
 
-TEST_F(WizardOnPty, ReportsTheReadersThresholdEvenWhenItDiffersFromTheChosenLevel) {
-    auto options = simreader::SimulatedReaderOptions{};
-    options.replies["GETCONFIG"] = "RMR100 CONFIG T72 OK\r";
-    m_reader->SetOptions(options);
-    ChooseReaderAndLevel(1);
-    Update();
-    ASSERT_TRUE(driver::Click("CheckUpdate", "Check"));
-    ASSERT_TRUE(WaitFor([] { return framework::QuitRequested(); }));
-    EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{Success("72%", 4)});
-}
+struct CheckCase {
+    const char* name;
+    int chosenLevel;
+    std::string getConfigReply;
+    std::string report;
+};
 
-TEST_F(WizardOnPty, AReplyMatchingNoLevelIsReportedAsAFailedUpdate) {
+class CheckReport : public WizardOnPty, public ::testing::WithParamInterface<CheckCase> {};
+
+// The report names what the reader holds, whatever level was chosen.
+TEST_P(CheckReport, NamesTheThresholdTheReaderReportsOrTheFailure) {
     auto options = simreader::SimulatedReaderOptions{};
-    options.replies["GETCONFIG"] = "RMR100 CONFIG T65 OK\r";
+    options.replies["GETCONFIG"] = GetParam().getConfigReply;
     m_reader->SetOptions(options);
-    ChooseReaderAndLevel(3);
+    ChooseReaderAndLevel(GetParam().chosenLevel);
     Update();
     ASSERT_TRUE(driver::Click("CheckUpdate", "Check"));
     ASSERT_TRUE(WaitFor([] { return framework::QuitRequested(); }));
     EXPECT_EQ(framework::QuitCode(), 0);
-    EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{kFailure});
+    EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{GetParam().report});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, CheckReport,
+    ::testing::Values(CheckCase{"OtherLevelThanChosen", 1, "RMR100 CONFIG T72 OK\r",
+                                Success("72%", 4)},
+                      CheckCase{"LowestLevel", 5, "RMR100 CONFIG T64\r", Success("64%", 0)},
+                      CheckCase{"OddThreshold", 3, "RMR100 CONFIG T65 OK\r", kFailure},
+                      CheckCase{"ShortReply", 3, "T72\r", kFailure}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WizardOnPty, RepliesSplitIntoPartsAreTakenWholeAndOnce) {
     auto options = simreader::SimulatedReaderOptions{};
