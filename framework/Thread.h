@@ -56,9 +56,7 @@ inline YieldAwaiter Yield() { return {}; }
 inline YieldAwaiter YieldUntil(std::function<bool()> ready) { return {std::move(ready), {}}; }
 // Waits for a condition without first giving way, for waits that are often over
 // before they begin (output that has already left).
-inline YieldAwaiter WaitUntil(std::function<bool()> ready) {
-    return {std::move(ready), {}, true};
-}
+inline YieldAwaiter WaitUntil(std::function<bool()> ready) { return {std::move(ready), {}, true}; }
 
 // For code on the main thread that yields to the cooperative threads: runs the
 // threads that are ready to go on now, each until it next gives way.
