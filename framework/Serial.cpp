@@ -8,6 +8,7 @@
 #include <termios.h>
 
 #include <map>
+#include <set>
 
 namespace framework {
 
@@ -47,6 +48,7 @@ struct Serial::Impl {
     bool xon = false;
     bool cts = false;
     State state = State::Closed;
+    std::set<QSerialPort::SerialPortError> faultsTold;
     unsigned session = 0; // counts opens and closes, so a late fault can't end a later session
     bool opening = false;
     bool pollingLines = false;
@@ -100,21 +102,34 @@ struct Serial::Impl {
         if (error == QSerialPort::NoError || opening || pollingLines || state != State::Open) {
             return;
         }
-        // One fault, one event: a vanished device keeps failing every read, so
-        // the device is let go until the port is closed and opened again.
-        state = State::Failed;
+        port->clearError();
+        // One fault, one event: a fault that recurs (every read failing) is
+        // told once for as long as the port stays open.
+        if (!faultsTold.insert(error).second) {
+            return;
+        }
+        // A read or write that fails means the device has gone (a hung-up or
+        // unplugged adapter fails thousands of reads a second): let it go, or
+        // the event loop would spin on it. The port stays ours until Close, so
+        // no second worker can open it under the one that waits.
+        bool gone = error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+                    error == QSerialPort::WriteError;
+        if (gone) {
+            state = State::Failed;
+        }
         QMetaObject::invokeMethod(
             &context,
-            [this, session = session] {
+            [this, gone, session = session] {
                 if (session != this->session) {
                     return; // the port was closed, and maybe opened anew, since
                 }
-                drainTimer.stop();
-                lineTimer.stop();
-                if (port->isOpen()) {
-                    port->close();
+                if (gone) {
+                    drainTimer.stop();
+                    lineTimer.stop();
+                    if (port->isOpen()) {
+                        port->close();
+                    }
                 }
-                port->clearError();
                 owner.Raise("Error");
             },
             Qt::QueuedConnection);
@@ -205,7 +220,7 @@ void Serial::SetSerialPort(std::shared_ptr<const SerialPortInfo> port) {
 
 bool Serial::Open() {
     Impl& d = *m_impl;
-    if (d.port->isOpen() || d.state == Impl::State::Open || !d.bound) {
+    if (d.state != Impl::State::Closed || d.port->isOpen() || !d.bound) {
         return false;
     }
     QSerialPort& port = *d.port;
@@ -228,6 +243,7 @@ bool Serial::Open() {
     }
     d.state = Impl::State::Open;
     ++d.session;
+    d.faultsTold.clear();
     d.decoded.clear();
     d.linesKnown = false;
     d.lineTimer.start();

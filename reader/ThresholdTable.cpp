@@ -16,15 +16,19 @@ double ReplyThreshold(std::string_view reply) {
     return framework::Val(framework::Mid(reply, 16, 2));
 }
 
-bool EntryMatches(const ThresholdTable& table, int level, double threshold) {
-    return framework::Val(table[static_cast<std::size_t>(level)]) == threshold;
+std::optional<ReadBack> MatchAt(const ThresholdTable& table, int level, double threshold) {
+    const std::string& entry = table[static_cast<std::size_t>(level)];
+    if (framework::Val(entry) != threshold) {
+        return std::nullopt;
+    }
+    return ReadBack{level, entry};
 }
 
 std::optional<ReadBack> ReadBackLevel(std::string_view reply, const ThresholdTable& table) {
     double threshold = ReplyThreshold(reply);
     for (int level = 0; level < static_cast<int>(table.size()); ++level) {
-        if (EntryMatches(table, level, threshold)) {
-            return ReadBack{level, table[static_cast<std::size_t>(level)]};
+        if (auto match = MatchAt(table, level, threshold)) {
+            return match;
         }
     }
     return std::nullopt;

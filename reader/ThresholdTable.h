@@ -16,14 +16,15 @@ ThresholdTable BuildThresholdTable();
 // characters 16 and 17 (fewer when the reply is shorter).
 double ReplyThreshold(std::string_view reply);
 
-// Whether the table's entry for `level` stands for `threshold`, compared as numbers.
-bool EntryMatches(const ThresholdTable& table, int level, double threshold);
-
 struct ReadBack {
     int level;
     std::string entry;
     bool operator==(const ReadBack&) const = default;
 };
+
+// One pass of the search: the level and its entry if the entry stands for
+// `threshold`, compared as numbers.
+std::optional<ReadBack> MatchAt(const ThresholdTable& table, int level, double threshold);
 
 // The first level whose entry the reply's threshold matches, or nothing.
 std::optional<ReadBack> ReadBackLevel(std::string_view reply, const ThresholdTable& table);

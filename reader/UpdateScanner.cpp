@@ -1,5 +1,7 @@
 #include "UpdateScanner.h"
 
+#include <optional>
+
 #include <framework/Instance.h>
 #include <framework/MsgBox.h>
 #include <framework/System.h>
@@ -71,12 +73,12 @@ Task UpdateScanner::CheckSequence(const Link& link, const protocol::ThresholdTab
     link.singleResponse->SetText("");
     co_await SendAndWait(link, protocol::GetConfigFrame());
 
+    // The search of ReadBackLevel, giving way between its passes.
     double threshold = protocol::ReplyThreshold(link.singleResponse->Text());
-    int level = 0;
-    bool found = false;
-    for (; level <= static_cast<int>(table.size()) - 1; ++level) {
-        if (protocol::EntryMatches(table, level, threshold)) {
-            found = true;
+    std::optional<protocol::ReadBack> found;
+    for (int level = 0; level <= static_cast<int>(table.size()) - 1; ++level) {
+        found = protocol::MatchAt(table, level, threshold);
+        if (found || level == static_cast<int>(table.size()) - 1) {
             break;
         }
         co_await framework::Yield();
@@ -84,9 +86,9 @@ Task UpdateScanner::CheckSequence(const Link& link, const protocol::ThresholdTab
 
     if (found) {
         MsgBox("The update was successful!" + EndOfLine() + EndOfLine() +
-               "The Ravensmoor has been set to a sensitivity of " +
-               table[static_cast<std::size_t>(level)] + " (" + Str(level) + ")." + EndOfLine() +
-               EndOfLine() + "The utility will now close.");
+               "The Ravensmoor has been set to a sensitivity of " + found->entry + " (" +
+               Str(found->level) + ")." + EndOfLine() + EndOfLine() +
+               "The utility will now close.");
     } else {
         MsgBox("Sorry. The update was unsuccessful. The utility will now close.");
     }

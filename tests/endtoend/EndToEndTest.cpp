@@ -51,6 +51,7 @@ struct CheckCase {
     int chosenLevel;
     std::string getConfigReply;
     std::string report;
+    friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CheckReport : public WizardOnPty, public ::testing::WithParamInterface<CheckCase> {};
@@ -70,11 +71,13 @@ TEST_P(CheckReport, NamesTheThresholdTheReaderReportsOrTheFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, CheckReport,
-    ::testing::Values(CheckCase{"OtherLevelThanChosen", 1, "RMR100 CONFIG T72 OK\r",
-                                Success("72%", 4)},
-                      CheckCase{"LowestLevel", 5, "RMR100 CONFIG T64\r", Success("64%", 0)},
-                      CheckCase{"OddThreshold", 3, "RMR100 CONFIG T65 OK\r", kFailure},
-                      CheckCase{"ShortReply", 3, "T72\r", kFailure}),
+    ::testing::Values(
+        CheckCase{"OtherLevelThanChosen", 1, "RMR100 CONFIG T72 OK\r", Success("72%", 4)},
+        CheckCase{"LowestLevel", 5, "RMR100 CONFIG T64\r", Success("64%", 0)},
+        CheckCase{"HighestLevel", 2, "RMR100 CONFIG T82\r", Success("82%", 9)},
+        CheckCase{"OnlyCharacters16And17Count", 4, "RMR100 CONFIG T645\r", Success("64%", 0)},
+        CheckCase{"OddThreshold", 3, "RMR100 CONFIG T65 OK\r", kFailure},
+        CheckCase{"ShortReply", 3, "T72\r", kFailure}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WizardOnPty, RepliesSplitIntoPartsAreTakenWholeAndOnce) {

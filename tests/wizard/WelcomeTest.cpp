@@ -16,11 +16,8 @@ using testsupport::WaitFor;
 using WelcomeTest = UtilityTest;
 
 TEST_F(WelcomeTest, VersionLineShowsTheApplicationsVersionNumbers) {
-    auto app = Instance<App>();
-    const std::string expected = "Version: " + std::to_string(app->MajorVersion()) + "." +
-                                 std::to_string(app->MinorVersion()) + "." +
-                                 std::to_string(app->BugVersion()) +
-                                 "  Build: " + std::to_string(app->NonReleaseVersion());
+    // What the build was told, written out by the build itself.
+    const std::string expected = EXPECTED_VERSION_LINE;
 
     EXPECT_EQ(Instance<Dovrelle>()->Get<framework::StaticText>("StaticText2")->Text(), expected);
     QWidget* top = ShownTopLevel("Dovrelle");
