@@ -14,7 +14,7 @@ Window::~Window() = default;
 void Window::Construct(const std::string& className) {
     m_className = className;
     m_widgets = std::make_unique<WindowWidgets>(className.c_str());
-    m_widgets->onUserClose = [this] {
+    m_widgets->SetUserCloseHandler([this] {
         auto keep = shared_from_this();
         Retire();
         // A process left with only hidden windows would hold the serial port
@@ -22,7 +22,7 @@ void Window::Construct(const std::string& className) {
         if (WindowRegistry::Instance().VisibleCount() == 0) {
             Quit(0);
         }
-    };
+    });
     Layout();
     CreateControls();
     AddMenuHandlers(*this);
@@ -86,8 +86,8 @@ void Window::SetMenuBar(std::shared_ptr<framework::MenuBar> bar) {
 }
 
 void Window::ApplySettings(const Settings& settings) {
-    int width = 0;
-    int height = 0;
+    int width = m_widgets->ContentWidth();
+    int height = m_widgets->ContentHeight();
     bool closeButton = true;
     bool minimize = true;
     bool maximize = false;

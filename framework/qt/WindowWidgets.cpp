@@ -12,26 +12,25 @@ namespace framework {
 
 namespace {
 
+// Holds its own copy of the close handler: the widget may outlive the
+// WindowWidgets that made it by the time its deferred deletion comes.
 class TopLevelWidget : public QWidget {
 public:
-    explicit TopLevelWidget(WindowWidgets& owner) : m_owner(owner) {}
+    std::function<void()> onUserClose;
 
 protected:
     void closeEvent(QCloseEvent* event) override {
         event->accept();
-        if (m_owner.onUserClose) {
-            m_owner.onUserClose();
+        if (auto handler = onUserClose) {
+            handler();
         }
     }
-
-private:
-    WindowWidgets& m_owner;
 };
 
 } // namespace
 
 WindowWidgets::WindowWidgets(const char* className) {
-    m_top = new TopLevelWidget(*this);
+    m_top = new TopLevelWidget();
     m_top->setObjectName(QString::fromUtf8(className));
     m_top->setAttribute(Qt::WA_QuitOnClose, false);
     m_content = new QWidget(m_top);
@@ -123,10 +122,16 @@ void WindowWidgets::Show() {
 
 void WindowWidgets::Hide() { m_top->hide(); }
 
+void WindowWidgets::SetUserCloseHandler(std::function<void()> handler) {
+    if (auto* top = static_cast<TopLevelWidget*>(m_top.data())) {
+        top->onUserClose = std::move(handler);
+    }
+}
+
 bool WindowWidgets::IsVisible() const { return m_top && m_top->isVisible(); }
 
 void WindowWidgets::Dispose() {
-    onUserClose = nullptr;
+    SetUserCloseHandler(nullptr);
     if (m_top) {
         m_top->hide();
         m_top->deleteLater();

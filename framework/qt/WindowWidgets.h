@@ -24,6 +24,8 @@ public:
 
     void SetTitle(const std::string& title);
     void SetContentSize(int width, int height);
+    int ContentWidth() const { return m_width; }
+    int ContentHeight() const { return m_height; }
     void SetButtons(bool close, bool minimize, bool maximize);
     void SetBackColor(bool has, int rgb);
     void SetMenuBarVisible(bool visible) { m_menuBarVisible = visible; }
@@ -38,7 +40,7 @@ public:
     void Dispose();
 
     // Called when the user closes the window by its close box.
-    std::function<void()> onUserClose;
+    void SetUserCloseHandler(std::function<void()> handler);
 
 private:
     void Arrange();
