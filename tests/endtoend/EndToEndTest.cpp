@@ -38,8 +38,8 @@ TEST_F(WizardOnPty, UpdateThenCheckSetsTheLevelAndReportsWhatTheReaderHolds) {
 
     EXPECT_EQ(framework::QuitCode(), 0);
     EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{Success("76%", 6)});
-    EXPECT_EQ(m_reader->ReceivedBytes(), protocol::SetThreshFrame("6") + protocol::ChecksumFrame() +
-                                             protocol::ResetFrame() + protocol::GetConfigFrame());
+    ExpectReceived(protocol::SetThreshFrame("6") + protocol::ChecksumFrame() +
+                   protocol::ResetFrame() + protocol::GetConfigFrame());
     EXPECT_EQ(Response(), simreader::StandardReply("SETTHRESH", 76) +
                               simreader::StandardReply("CHECKSUM", 76) +
                               simreader::StandardReply("GETCONFIG", 76));
@@ -175,8 +175,8 @@ TEST_F(WizardOnPty, ASecondPressWhileAWorkerRunsCannotOpenThePortAndSendsNothing
     ASSERT_TRUE(WaitFor([&] { return m_reader->Frames().size() >= 2; }));
     m_reader->Send("SUM\r");
     ASSERT_TRUE(WaitFor([] { return driver::IsShown("CheckUpdate"); }));
-    EXPECT_EQ(m_reader->ReceivedBytes(),
-              protocol::SetThreshFrame("4") + protocol::ChecksumFrame() + protocol::ResetFrame());
+    ExpectReceived(protocol::SetThreshFrame("4") + protocol::ChecksumFrame() +
+                   protocol::ResetFrame());
 }
 
 } // namespace

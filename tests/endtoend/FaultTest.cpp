@@ -66,7 +66,7 @@ TEST_F(Faults, HighBytesAndNulInARepliesAreDecodedShownAndCounted) {
     // Each replaced byte is one character, so the threshold stays at 16 and 17.
     ASSERT_EQ(m_boxes.Texts().size(), 1u);
     EXPECT_NE(m_boxes.Texts()[0].find("78% (7)"), std::string::npos);
-    EXPECT_EQ(m_reader->ReceivedBytes(), UpdateFrames("7") + protocol::GetConfigFrame());
+    ExpectReceived(UpdateFrames("7") + protocol::GetConfigFrame());
 }
 
 TEST_F(Faults, AMebibyteWithoutCarriageReturnIsDeliveredWholeOnceItEnds) {
@@ -89,7 +89,7 @@ TEST_F(Faults, AMebibyteWithoutCarriageReturnIsDeliveredWholeOnceItEnds) {
     // Delivered once and whole, and the windows kept answering while it streamed in.
     EXPECT_GT(ticks, 0);
     EXPECT_EQ(Response(), flood + "\r" + simreader::StandardReply("CHECKSUM", 70));
-    EXPECT_EQ(m_reader->ReceivedBytes(), UpdateFrames("3"));
+    ExpectReceived(UpdateFrames("3"));
 }
 
 TEST_F(Faults, AReplyArrivingByteByByteIsTakenOnce) {
@@ -101,7 +101,7 @@ TEST_F(Faults, AReplyArrivingByteByByteIsTakenOnce) {
     ChooseReaderAndLevel(5);
     Update();
     EXPECT_EQ(Response(), reply + simreader::StandardReply("CHECKSUM", 74));
-    EXPECT_EQ(m_reader->ReceivedBytes(), UpdateFrames("5"));
+    ExpectReceived(UpdateFrames("5"));
 }
 
 TEST_F(Faults, MarkupInARepliesIsShownAsTheLiteralText) {
@@ -192,7 +192,7 @@ TEST_F(FaultsWithSilentReader, ClosingTheUpdateWindowWhileTheWorkerWaitsQuitsAnd
     EXPECT_EQ(framework::ReportedExceptionCount(), 1);
     EXPECT_TRUE(framework::QuitRequested());
     EXPECT_EQ(framework::QuitCode(), 0);
-    EXPECT_EQ(m_reader->ReceivedBytes(), protocol::SetThreshFrame("3"));
+    ExpectReceived(protocol::SetThreshFrame("3"));
     EXPECT_TRUE(WaitFor([&] { return PortIsFree(m_reader->SlavePath()); }));
 }
 
@@ -207,7 +207,7 @@ TEST_F(FaultsWithSilentReader, QuittingWhileTheWorkerWaitsShutsDownCleanlyAndFre
     framework::Shutdown();
     EXPECT_EQ(framework::RunningThreadCount(), 0);
     EXPECT_TRUE(PortIsFree(m_reader->SlavePath()));
-    EXPECT_EQ(m_reader->ReceivedBytes(), protocol::SetThreshFrame("3"));
+    ExpectReceived(protocol::SetThreshFrame("3"));
     framework::Initialise(); // for the fixture's own shut-down
 }
 

@@ -110,8 +110,8 @@ TEST_F(WizardOnPty, ACheckThatCannotOpenThePortLeavesTheCheckWindowUpToTryAgain)
     ASSERT_TRUE(WaitFor([] { return framework::QuitRequested(); }));
     ASSERT_EQ(m_boxes.Texts().size(), 2u);
     EXPECT_NE(m_boxes.Texts()[1].find("80% (8)"), std::string::npos);
-    EXPECT_EQ(m_reader->ReceivedBytes(), protocol::SetThreshFrame("8") + protocol::ChecksumFrame() +
-                                             protocol::ResetFrame() + protocol::GetConfigFrame());
+    ExpectReceived(protocol::SetThreshFrame("8") + protocol::ChecksumFrame() +
+                   protocol::ResetFrame() + protocol::GetConfigFrame());
 }
 
 } // namespace

@@ -54,6 +54,14 @@ protected:
 
     std::string Response() { return driver::LabelText("Execute", "Response"); }
 
+    // The host may have written its last frame before the reader's thread has
+    // read it: wait for as many bytes as expected, then compare them all.
+    void ExpectReceived(const std::string& expected) {
+        testsupport::WaitFor([&] { return m_reader->ReceivedBytes().size() >= expected.size(); },
+                             std::chrono::seconds(5));
+        EXPECT_EQ(m_reader->ReceivedBytes(), expected);
+    }
+
     std::unique_ptr<simreader::SimulatedReader> m_reader;
     testsupport::MessageBoxes m_boxes;
 };
