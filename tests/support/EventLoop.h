@@ -22,7 +22,7 @@ public:
     MessageBoxes();
     ~MessageBoxes();
     const std::vector<std::string>& Texts() const;
-    // Leaves boxes up instead of answering them, until Release().
+    // With true, leaves boxes up instead of answering them, until Hold(false).
     void Hold(bool hold);
 
 private:
