@@ -102,6 +102,12 @@ struct Serial::Impl {
         if (error == QSerialPort::NoError || opening || pollingLines || state != State::Open) {
             return;
         }
+        if (error == QSerialPort::TimeoutError) {
+            // Only a zero wait in Write gives this: the driver's queue was full,
+            // and the rest goes out from the event loop as usual.
+            port->clearError();
+            return;
+        }
         port->clearError();
         // One fault, one event: a fault that recurs (every read failing) is
         // told once for as long as the port stays open.
@@ -277,8 +283,9 @@ void Serial::Write(const std::string& bytes) {
     if (d.state == Impl::State::Open) {
         d.port->write(bytes.data(), static_cast<qint64>(bytes.size()));
         // Hand the bytes to the driver now rather than on the next pass of the
-        // event loop: the reader is waiting for them.
-        d.port->flush();
+        // event loop: the reader is waiting for them. Not flush(): on Unix it
+        // ends in tcdrain and would hold the windows until the line is idle.
+        d.port->waitForBytesWritten(0);
     }
 }
 
