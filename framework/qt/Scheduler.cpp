@@ -81,9 +81,12 @@ bool Scheduler::IsReady(Waiter& waiter) {
 }
 
 void Scheduler::OnLoopPass() {
-    if (m_resumePosted) {
-        return;
+    if (!m_resumePosted) {
+        PostResumeIfAnyReady();
     }
+}
+
+void Scheduler::PostResumeIfAnyReady() {
     for (auto& waiter : m_waiters) {
         if (IsReady(waiter)) {
             PostResume();
@@ -113,12 +116,7 @@ void Scheduler::ResumeOne() {
             break;
         }
     }
-    for (auto& waiter : m_waiters) {
-        if (IsReady(waiter)) {
-            PostResume();
-            break;
-        }
-    }
+    PostResumeIfAnyReady();
 }
 
 void Scheduler::Resume(Waiter waiter) {

@@ -46,6 +46,7 @@ private:
     void OnLoopPass();
     bool IsReady(Waiter& waiter);
     void PostResume();
+    void PostResumeIfAnyReady();
     void ResumeOne();
     void Resume(Waiter waiter);
     void Finish(Running* running);
