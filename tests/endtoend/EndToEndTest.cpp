@@ -115,12 +115,7 @@ TEST_F(WizardOnPty, ALineFeedAfterTheCarriageReturnHoldsTheReplyBackUntilTheNext
 }
 
 TEST_F(WizardOnPty, ASilentReaderKeepsTheWorkerWaitingWhileTheWindowsAnswerAndCloseQuits) {
-    auto options = simreader::SimulatedReaderOptions{};
-    options.silent = true;
-    m_reader->SetOptions(options);
-    ChooseReaderAndLevel(3);
-    ASSERT_TRUE(driver::Click("Execute", "Update"));
-    ASSERT_TRUE(WaitFor([&] { return m_reader->Frames().size() >= 1; }));
+    ASSERT_NO_FATAL_FAILURE(UpdateHeldAtTheFirstReply(3));
     testsupport::RunEventsFor(200ms);
     EXPECT_EQ(m_reader->Frames().size(), 1u);
     EXPECT_FALSE(framework::QuitRequested());
@@ -159,12 +154,7 @@ TEST_F(WizardOnPty, APortThatCannotBeOpenedIsReportedAndNothingMovesOn) {
 }
 
 TEST_F(WizardOnPty, ASecondPressWhileAWorkerRunsCannotOpenThePortAndSendsNothing) {
-    auto options = simreader::SimulatedReaderOptions{};
-    options.silent = true;
-    m_reader->SetOptions(options);
-    ChooseReaderAndLevel(4);
-    ASSERT_TRUE(driver::Click("Execute", "Update"));
-    ASSERT_TRUE(WaitFor([&] { return m_reader->Frames().size() >= 1; }));
+    ASSERT_NO_FATAL_FAILURE(UpdateHeldAtTheFirstReply(4));
     ASSERT_TRUE(driver::Click("Execute", "Update"));
     ASSERT_TRUE(WaitFor([&] { return m_boxes.Texts().size() == 1; }));
     EXPECT_EQ(m_boxes.Texts()[0], "Serial Port could not be opened.");

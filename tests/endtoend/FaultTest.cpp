@@ -70,12 +70,7 @@ TEST_F(Faults, HighBytesAndNulInARepliesAreDecodedShownAndCounted) {
 }
 
 TEST_F(Faults, AMebibyteWithoutCarriageReturnIsDeliveredWholeOnceItEnds) {
-    auto options = simreader::SimulatedReaderOptions{};
-    options.silent = true;
-    m_reader->SetOptions(options);
-    ChooseReaderAndLevel(3);
-    ASSERT_TRUE(driver::Click("Execute", "Update"));
-    ASSERT_TRUE(WaitFor([&] { return m_reader->Frames().size() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(UpdateHeldAtTheFirstReply(3));
 
     const std::string flood(1 << 20, 'A');
     int ticks = 0;
@@ -173,19 +168,8 @@ TEST_F(Faults, APortTheUserMayNotOpenIsReportedAsNotOpened) {
     EXPECT_TRUE(m_reader->ReceivedBytes().empty());
 }
 
-class FaultsWithSilentReader : public WizardOnPty {
-protected:
-    simreader::SimulatedReaderOptions ReaderOptions() override {
-        simreader::SimulatedReaderOptions options;
-        options.silent = true;
-        return options;
-    }
-};
-
-TEST_F(FaultsWithSilentReader, ClosingTheUpdateWindowWhileTheWorkerWaitsQuitsAndFreesThePort) {
-    ChooseReaderAndLevel(3);
-    ASSERT_TRUE(driver::Click("Execute", "Update"));
-    ASSERT_TRUE(WaitFor([&] { return m_reader->Frames().size() == 1; }));
+TEST_F(Faults, ClosingTheUpdateWindowWhileTheWorkerWaitsQuitsAndFreesThePort) {
+    ASSERT_NO_FATAL_FAILURE(UpdateHeldAtTheFirstReply(3));
     driver::Shown("Execute")->close(); // its close box
     ASSERT_TRUE(WaitFor([] { return framework::RunningThreadCount() == 0; }));
     // The worker met its window gone: reported, not a crash; nothing else was sent.
@@ -196,10 +180,8 @@ TEST_F(FaultsWithSilentReader, ClosingTheUpdateWindowWhileTheWorkerWaitsQuitsAnd
     EXPECT_TRUE(WaitFor([&] { return PortIsFree(m_reader->SlavePath()); }));
 }
 
-TEST_F(FaultsWithSilentReader, QuittingWhileTheWorkerWaitsShutsDownCleanlyAndFreesThePort) {
-    ChooseReaderAndLevel(3);
-    ASSERT_TRUE(driver::Click("Execute", "Update"));
-    ASSERT_TRUE(WaitFor([&] { return m_reader->Frames().size() == 1; }));
+TEST_F(Faults, QuittingWhileTheWorkerWaitsShutsDownCleanlyAndFreesThePort) {
+    ASSERT_NO_FATAL_FAILURE(UpdateHeldAtTheFirstReply(3));
     ASSERT_TRUE(driver::Click("Execute", "PushButton1"));
     ASSERT_TRUE(framework::QuitRequested());
     EXPECT_FALSE(PortIsFree(m_reader->SlavePath()));

@@ -17,8 +17,7 @@
 // serial port; every message box is answered and its text kept.
 class WizardOnPty : public ::testing::Test {
 protected:
-    void SetUp() override { StartReader(ReaderOptions()); }
-    virtual simreader::SimulatedReaderOptions ReaderOptions() { return {}; }
+    void SetUp() override { StartReader({}); }
 
     void StartReader(simreader::SimulatedReaderOptions options) {
         m_reader = std::make_unique<simreader::SimulatedReader>(options);
@@ -45,6 +44,17 @@ protected:
         ASSERT_TRUE(driver::SetLevel(level));
         ASSERT_TRUE(driver::Click("SelectPort", "Next2"));
         ASSERT_TRUE(testsupport::WaitFor([] { return driver::IsShown("Execute"); }));
+    }
+
+    // An update whose worker sent SETTHRESH to a reader that stays silent, so
+    // the worker waits for its first reply.
+    void UpdateHeldAtTheFirstReply(int level) {
+        simreader::SimulatedReaderOptions silent;
+        silent.silent = true;
+        m_reader->SetOptions(silent);
+        ChooseReaderAndLevel(level);
+        ASSERT_TRUE(driver::Click("Execute", "Update"));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return m_reader->Frames().size() == 1; }));
     }
 
     void Update() {
