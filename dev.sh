@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake make clang clang-format libclang-rt-14-dev qt6-base-dev qt6-serialport-dev libgtest-dev
-          libgl-dev xvfb xauth)
+          libgl-dev libxcb1-dev libxcb-xtest0-dev xvfb xauth)
 
 install_missing() {
     local missing=()
@@ -25,6 +25,14 @@ install_missing() {
     echo "dev.sh: installing ${missing[*]}"
     apt-get update -q
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Runs a command with the sanitizers' settings; any report fails it.
+sanitized() {
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+        LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        "$@"
 }
 
 # build DIR [cmake options...]
@@ -51,10 +59,18 @@ test)
     # The same suite again under AddressSanitizer (leaks included) and
     # UndefinedBehaviorSanitizer; any report fails the run.
     build build-sanitize -DDOVRELLE_SANITIZE=ON
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-        LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0 \
-        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir build-sanitize --output-on-failure -j 8
+    sanitized ctest --test-dir build-sanitize --output-on-failure -j 8
+    # Then the sanitizer-built program once on a real X display: up to its
+    # welcome window, then a click on its Close button (80 x 20 at 20,355 of the
+    # 394-high content).
+    log=build-sanitize/real-display.log
+    if ! sanitized xvfb-run -a -s "-screen 0 1280x1024x24" \
+        build-sanitize/tools/xclick/dovrelle-xclick "Dovrelle - Hello!" 60 29 -- \
+        build-sanitize/app/dovrelle 2>"$log" || grep -qE "Sanitizer|runtime error" "$log"; then
+        cat "$log" >&2
+        echo "dev.sh: the sanitizer build failed on a real display" >&2
+        exit 1
+    fi
     ;;
 bench)
     install_missing

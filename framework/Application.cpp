@@ -8,6 +8,7 @@
 
 #include "BuildVersion.h"
 #include "Window.h"
+#include "qt/DisplayCheck.h"
 #include "qt/Scheduler.h"
 #include "qt/SerialPortList.h"
 #include "qt/WindowRegistry.h"
@@ -31,13 +32,6 @@ State& TheState() {
     return state;
 }
 
-bool HasDisplay() {
-    // Qt aborts with a core dump when it can't reach a display; tell the user why
-    // instead. An explicit platform (offscreen, xvfb's DISPLAY) is taken as given.
-    return std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") ||
-           std::getenv("WAYLAND_DISPLAY");
-}
-
 } // namespace
 
 int Application::MajorVersion() const { return kMajorVersion; }
@@ -49,10 +43,11 @@ void Application::Quit(int code) { framework::Quit(code); }
 void Initialise() {
     State& state = TheState();
     if (!QCoreApplication::instance()) {
-        if (!HasDisplay()) {
-            std::fputs("dovrelle: no display to open windows on (DISPLAY is not set); "
-                       "start it from a desktop session or under xvfb-run.\n",
-                       stderr);
+        if (std::string problem = DisplayProblem(); !problem.empty()) {
+            std::fprintf(stderr,
+                         "dovrelle: no display to open windows on (%s); "
+                         "start it from a desktop session or under xvfb-run.\n",
+                         problem.c_str());
             std::exit(2);
         }
         static int argc = 1;

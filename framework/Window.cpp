@@ -32,7 +32,13 @@ void Window::Construct(const std::string& className) {
         }
     }
     if (m_live) {
-        Event_Open();
+        // A failing Open ends where it failed, as a control's Open does: what
+        // it had done stays done, and the window comes up with it.
+        try {
+            Event_Open();
+        } catch (...) {
+            ReportUnhandledException(std::current_exception());
+        }
     }
     if (m_live) {
         auto bar =

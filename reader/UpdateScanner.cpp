@@ -52,11 +52,13 @@ Task UpdateScanner::SendAndWait(const Link& link, std::string frame) {
     link.response->SetText(link.response->Text() + link.singleResponse->Text());
 }
 
+std::string UpdateScanner::ChosenLevel() {
+    return WindowInstance(shared::kSelectPort)->Get<StaticText>(shared::kSliderValue)->Text();
+}
+
 Task UpdateScanner::UpdateSequence(const Link& link) {
     link.singleResponse->SetText("");
-    auto selectPort = WindowInstance(shared::kSelectPort);
-    co_await SendAndWait(
-        link, protocol::SetThreshFrame(selectPort->Get<StaticText>(shared::kSliderValue)->Text()));
+    co_await SendAndWait(link, protocol::SetThreshFrame(ChosenLevel()));
 
     link.singleResponse->SetText("");
     co_await SendAndWait(link, protocol::ChecksumFrame());
@@ -84,7 +86,9 @@ Task UpdateScanner::CheckSequence(const Link& link, const protocol::ThresholdTab
         co_await framework::Yield();
     }
 
-    if (found) {
+    // A reader that rejected SETTHRESH still answers it, and reads back the
+    // threshold it kept: only the level that went out counts as a success.
+    if (found && Str(found->level) == ChosenLevel()) {
         MsgBox("The update was successful!" + EndOfLine() + EndOfLine() +
                "The Ravensmoor has been set to a sensitivity of " + found->entry + " (" +
                Str(found->level) + ")." + EndOfLine() + EndOfLine() +

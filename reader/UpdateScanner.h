@@ -28,6 +28,8 @@ private:
         framework::Ref<framework::StaticText> toDo;
     };
 
+    // The level digit the user set on the port and level window.
+    static std::string ChosenLevel();
     static framework::Task SendAndWait(const Link& link, std::string frame);
     static framework::Task UpdateSequence(const Link& link);
     static framework::Task CheckSequence(const Link& link, const protocol::ThresholdTable& table);

@@ -56,7 +56,7 @@ struct CheckCase {
 
 class CheckReport : public WizardOnPty, public ::testing::WithParamInterface<CheckCase> {};
 
-// The report names what the reader holds, whatever level was chosen.
+// Success names what the reader holds, and only when that is the level chosen.
 TEST_P(CheckReport, NamesTheThresholdTheReaderReportsOrTheFailure) {
     auto options = simreader::SimulatedReaderOptions{};
     options.replies["GETCONFIG"] = GetParam().getConfigReply;
@@ -71,14 +71,33 @@ TEST_P(CheckReport, NamesTheThresholdTheReaderReportsOrTheFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, CheckReport,
-    ::testing::Values(
-        CheckCase{"OtherLevelThanChosen", 1, "RMR100 CONFIG T72 OK\r", Success("72%", 4)},
-        CheckCase{"LowestLevel", 5, "RMR100 CONFIG T64\r", Success("64%", 0)},
-        CheckCase{"HighestLevel", 2, "RMR100 CONFIG T82\r", Success("82%", 9)},
-        CheckCase{"OnlyCharacters16And17Count", 4, "RMR100 CONFIG T645\r", Success("64%", 0)},
-        CheckCase{"OddThreshold", 3, "RMR100 CONFIG T65 OK\r", kFailure},
-        CheckCase{"ShortReply", 3, "T72\r", kFailure}),
+    ::testing::Values(CheckCase{"ChosenLevel", 4, "RMR100 CONFIG T72 OK\r", Success("72%", 4)},
+                      CheckCase{"LowestLevel", 0, "RMR100 CONFIG T64\r", Success("64%", 0)},
+                      CheckCase{"HighestLevel", 9, "RMR100 CONFIG T82\r", Success("82%", 9)},
+                      CheckCase{"OnlyCharacters16And17Count", 0, "RMR100 CONFIG T645\r",
+                                Success("64%", 0)},
+                      CheckCase{"OtherLevelThanChosen", 1, "RMR100 CONFIG T72 OK\r", kFailure},
+                      CheckCase{"OddThreshold", 3, "RMR100 CONFIG T65 OK\r", kFailure},
+                      CheckCase{"ShortReply", 3, "T72\r", kFailure}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A reader that answers SETTHRESH but keeps its threshold has not been updated,
+// although every reply came back and the read-back matches a level.
+TEST_F(WizardOnPty, AReaderThatKeepsItsThresholdIsReportedAsAFailedUpdate) {
+    auto options = simreader::SimulatedReaderOptions{};
+    options.keepThreshold = true;
+    m_reader->SetOptions(options);
+    ChooseReaderAndLevel(4);
+    Update();
+    ASSERT_TRUE(driver::Click("CheckUpdate", "Check"));
+    ASSERT_TRUE(WaitFor([] { return framework::QuitRequested(); }));
+    EXPECT_EQ(framework::QuitCode(), 0);
+    EXPECT_EQ(m_reader->Threshold(), 70);
+    EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{kFailure});
+    EXPECT_EQ(Response(), simreader::StandardReply("SETTHRESH", 70) +
+                              simreader::StandardReply("CHECKSUM", 70) +
+                              simreader::StandardReply("GETCONFIG", 70));
+}
 
 TEST_F(WizardOnPty, RepliesSplitIntoPartsAreTakenWholeAndOnce) {
     auto options = simreader::SimulatedReaderOptions{};

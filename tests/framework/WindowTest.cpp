@@ -63,12 +63,32 @@ protected:
     }
 };
 
+// A window whose Open writes a label, then reaches for a control it doesn't have.
+class FailingOpenProbe : public framework::Window {
+public:
+    static constexpr const char* kClassName = "FailingOpenProbe";
+
+protected:
+    void Layout() override {
+        ApplySettings({{"Width", probe::kWidth}, {"Height", probe::kHeight}});
+    }
+    void CreateControls() override {
+        framework::CreateControlsFromTable(
+            *this, {framework::Row<StaticText>("Greeting", framework::Rect(10, 20, 150, 16))});
+    }
+    void Event_Open() override {
+        Get<StaticText>("Greeting")->SetText(probe::kGreetingText);
+        Get<StaticText>("NoSuchLabel")->SetText("unreachable");
+    }
+};
+
 class WindowTest : public probe::WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
         framework::MakeClassKnown<MisdesignedProbe>();
         framework::MakeClassKnown<MenuProbe>();
+        framework::MakeClassKnown<FailingOpenProbe>();
     }
 };
 
@@ -156,6 +176,18 @@ TEST_F(WindowTest, ExceptionFromAHandlerIsReportedNotThrownThroughQt) {
     EXPECT_NO_THROW(window->Get<PushButton>("Fail")->Push());
     EXPECT_EQ(framework::ReportedExceptionCount(), 1);
     EXPECT_TRUE(window->IsLive());
+}
+
+TEST_F(WindowTest, AFailingOpenIsReportedAndTheWindowKeepsWhatItHadDone) {
+    framework::Ref<FailingOpenProbe> window;
+    EXPECT_NO_THROW(window = Instance<FailingOpenProbe>());
+    EXPECT_EQ(framework::ReportedExceptionCount(), 1);
+    ASSERT_TRUE(window->IsLive());
+    EXPECT_NE(TopLevel(FailingOpenProbe::kClassName), nullptr);
+    EXPECT_EQ(window->Get<StaticText>("Greeting")->Text(), probe::kGreetingText);
+    // The same window on the next reference, not a second try at building one.
+    EXPECT_EQ(Instance<FailingOpenProbe>().Lock(), window.Lock());
+    EXPECT_EQ(framework::ReportedExceptionCount(), 1);
 }
 
 TEST_F(WindowTest, UnknownOrMistypedSettingsRaiseSettingError) {

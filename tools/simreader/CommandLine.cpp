@@ -89,6 +89,8 @@ CommandLine::CommandLine(const std::vector<std::string>& arguments) {
             m_options.pace = true;
         } else if (flag == "--silent") {
             m_options.silent = true;
+        } else if (flag == "--keep-threshold") {
+            m_options.keepThreshold = true;
         } else if (flag == "--split") {
             m_options.splitParts = ParseCount(flag, value());
         } else if (flag == "--split-at") {
@@ -127,6 +129,7 @@ until SIGINT or SIGTERM.
   --release-slave       don't hold the slave open; the master then sees the host close the port
   --pace                pace both directions at 9600 baud 7E1 (1.042 ms a character)
   --silent              act on commands but never reply
+  --keep-threshold      answer SETTHRESH but keep the threshold held
   --split N             send each reply in N parts
   --split-at A,B,...    send each reply cut before these byte offsets
   --split-delay-ms MS   pause between the parts of a reply

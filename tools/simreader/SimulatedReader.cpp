@@ -248,7 +248,7 @@ void SimulatedReader::HandleFrame(ReceivedFrame frame, Clock::time_point arrived
     int threshold = 0;
     {
         std::lock_guard lock(m_mutex);
-        if (frame.command == "SETTHRESH") {
+        if (frame.command == "SETTHRESH" && !options.keepThreshold) {
             m_threshold = ThresholdForLevel(frame.argument.at(0));
         }
         threshold = m_threshold;

@@ -39,6 +39,9 @@ struct SimulatedReaderOptions {
     // Act on commands and record them, but never reply.
     bool silent = false;
 
+    // Answer SETTHRESH as usual but keep the threshold held (a reader that rejects the level).
+    bool keepThreshold = false;
+
     // Reply to every command with `garbageBytes` (then a CR if `garbageEndsWithCr`).
     bool garbage = false;
     std::string garbageBytes = kDefaultGarbage;
