@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "BuildVersion.h"
 #include "Window.h"
 #include "qt/Scheduler.h"
 #include "qt/SerialPortList.h"
@@ -40,10 +39,6 @@ bool HasDisplay() {
 
 } // namespace
 
-int Application::MajorVersion() const { return kMajorVersion; }
-int Application::MinorVersion() const { return kMinorVersion; }
-int Application::BugVersion() const { return kBugVersion; }
-int Application::NonReleaseVersion() const { return kNonReleaseVersion; }
 void Application::Quit(int code) { framework::Quit(code); }
 
 void Initialise() {
