@@ -80,6 +80,30 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"ShortReply", 3, "T72\r", kFailure}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// How the worker reads characters 16 and 17 of the reply back to a level. The
+// chosen level is the one a match gives, so only the reading decides.
+std::string ConfigReply(const std::string& at16, const std::string& after = "\r") {
+    return "RMR100 CONFIG T" + at16 + after;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReadBack, CheckReport,
+    ::testing::Values(CheckCase{"SeventyTwoIsLevelFour", 4, ConfigReply("72"), Success("72%", 4)},
+                      CheckCase{"SixtyFourIsLevelZero", 0, ConfigReply("64"), Success("64%", 0)},
+                      CheckCase{"EightyTwoIsLevelNine", 9, ConfigReply("82"), Success("82%", 9)},
+                      CheckCase{"CharactersFromEighteenOnAreIgnored", 0,
+                                ConfigReply("64", "5 OK\r"), Success("64%", 0)},
+                      CheckCase{"OddValue", 3, ConfigReply("65"), kFailure},
+                      CheckCase{"BelowTheTable", 3, ConfigReply("62"), kFailure},
+                      CheckCase{"AboveTheTable", 3, ConfigReply("84"), kFailure},
+                      CheckCase{"Zeros", 3, ConfigReply("00"), kFailure},
+                      // Seventeen characters: the CR stands at 17, leaving one digit.
+                      CheckCase{"SeventeenCharacters", 7, ConfigReply("7"), kFailure},
+                      CheckCase{"SixteenCharacters", 3, ConfigReply(""), kFailure},
+                      CheckCase{"Letters", 3, ConfigReply("AB"), kFailure},
+                      CheckCase{"Blanks", 3, ConfigReply("  "), kFailure}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(WizardOnPty, RepliesSplitIntoPartsAreTakenWholeAndOnce) {
     auto options = simreader::SimulatedReaderOptions{};
     options.splitParts = 3;
