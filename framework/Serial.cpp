@@ -326,7 +326,7 @@ std::string Serial::ReadAll(Encoding) {
     return text;
 }
 
-// The seams below, let into the control's inner state.
+// The test seams' way into the control's inner state.
 struct SerialTesting {
     static const QSerialPort& Port(const Serial& serial) { return *serial.m_impl->port; }
 

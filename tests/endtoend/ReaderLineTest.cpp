@@ -24,7 +24,7 @@ using testsupport::WaitFor;
 
 namespace {
 
-// Bytes waiting in the port's input queue, for no one has read them yet.
+// Bytes in the port's input queue that nobody has read yet.
 int Waiting(const std::string& device) {
     int fd = ::open(device.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
     int waiting = -1;
