@@ -35,6 +35,22 @@ sanitized() {
         "$@"
 }
 
+# The test of Val under a decimal-comma locale needs one generated; a fresh
+# Debian has none, and the test would only be skipped.
+ensure_comma_locale() {
+    locale -a 2>/dev/null | grep -qx 'de_DE.utf8' && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "dev.sh: the de_DE.UTF-8 locale is missing; run as root to generate it" >&2
+        exit 1
+    fi
+    if ! dpkg-query -W -f='${Status}' locales 2>/dev/null | grep -q "ok installed"; then
+        apt-get update -q
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends locales
+    fi
+    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >>/etc/locale.gen
+    locale-gen
+}
+
 # build DIR [cmake options...]
 build() {
     local dir=$1
@@ -52,6 +68,7 @@ run)
     ;;
 test)
     install_missing
+    ensure_comma_locale
     find app bench framework reader tests tools wizard \( -name '*.cpp' -o -name '*.h' \) -print0 |
         xargs -0 clang-format --dry-run -Werror
     build build

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "BuildVersion.h"
 #include "Window.h"
 #include "qt/DisplayCheck.h"
 #include "qt/Scheduler.h"
@@ -34,10 +33,6 @@ State& TheState() {
 
 } // namespace
 
-int Application::MajorVersion() const { return kMajorVersion; }
-int Application::MinorVersion() const { return kMinorVersion; }
-int Application::BugVersion() const { return kBugVersion; }
-int Application::NonReleaseVersion() const { return kNonReleaseVersion; }
 void Application::Quit(int code) { framework::Quit(code); }
 
 void Initialise() {

@@ -8,6 +8,7 @@
 #include <termios.h>
 
 #include <map>
+#include <optional>
 #include <set>
 
 namespace framework {
@@ -54,6 +55,7 @@ struct Serial::Impl {
     bool pollingLines = false;
     bool linesKnown = false;
     QSerialPort::PinoutSignals lines;
+    std::optional<QSerialPort::PinoutSignals> presentedLines; // a test's stand-in for the adapter
     std::string decoded; // input received and not yet read, as ASCII text
 
     explicit Impl(Serial& serial) : owner(serial) {}
@@ -142,18 +144,13 @@ struct Serial::Impl {
     }
 
     void PollLines() {
-        pollingLines = true;
-        QSerialPort::PinoutSignals now = port->pinoutSignals();
-        bool failed = port->error() != QSerialPort::NoError;
-        if (failed) {
-            port->clearError();
-        }
-        pollingLines = false;
-        if (failed) {
+        std::optional<QSerialPort::PinoutSignals> read = ReadLines();
+        if (!read) {
             // A device without modem lines, such as a pseudo-terminal: nothing to watch.
             lineTimer.stop();
             return;
         }
+        QSerialPort::PinoutSignals now = *read;
         if (linesKnown && now != lines) {
             std::vector<int> changed;
             for (int bit = 1; bit <= 0x400; bit <<= 1) {
@@ -167,6 +164,24 @@ struct Serial::Impl {
         }
         lines = now;
         linesKnown = true;
+    }
+
+    // The port's modem lines, or nothing when the device has none to read.
+    std::optional<QSerialPort::PinoutSignals> ReadLines() {
+        if (presentedLines) {
+            return presentedLines;
+        }
+        pollingLines = true;
+        QSerialPort::PinoutSignals now = port->pinoutSignals();
+        bool failed = port->error() != QSerialPort::NoError;
+        if (failed) {
+            port->clearError();
+        }
+        pollingLines = false;
+        if (failed) {
+            return std::nullopt;
+        }
+        return now;
     }
 
     bool Drained() const {
@@ -310,5 +325,43 @@ std::string Serial::ReadAll(Encoding) {
     d.decoded.clear();
     return text;
 }
+
+// The test seams' way into the control's inner state.
+struct SerialTesting {
+    static const QSerialPort& Port(const Serial& serial) { return *serial.m_impl->port; }
+
+    static void PresentModemLines(Serial& serial, int lines) {
+        Serial::Impl& d = *serial.m_impl;
+        d.presentedLines = QSerialPort::PinoutSignals(lines);
+        if (d.state == Serial::Impl::State::Open) {
+            d.lineTimer.start();
+            d.PollLines();
+        }
+    }
+};
+
+namespace testing {
+
+Serial::Line AskedOfPort(const Serial& serial) {
+    const QSerialPort& port = SerialTesting::Port(serial);
+    const std::map<QSerialPort::Parity, std::string> parities = {
+        {QSerialPort::NoParity, "none"},
+        {QSerialPort::EvenParity, "even"},
+        {QSerialPort::OddParity, "odd"},
+        {QSerialPort::SpaceParity, "space"},
+        {QSerialPort::MarkParity, "mark"}};
+    const std::map<QSerialPort::FlowControl, std::string> flows = {
+        {QSerialPort::NoFlowControl, "none"},
+        {QSerialPort::HardwareControl, "hardware"},
+        {QSerialPort::SoftwareControl, "software"}};
+    return {port.baudRate(), static_cast<int>(port.dataBits()), parities.at(port.parity()),
+            static_cast<int>(port.stopBits()), flows.at(port.flowControl())};
+}
+
+void PresentModemLines(Serial& serial, int lines) {
+    SerialTesting::PresentModemLines(serial, lines);
+}
+
+} // namespace testing
 
 } // namespace framework

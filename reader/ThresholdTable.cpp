@@ -24,14 +24,4 @@ std::optional<ReadBack> MatchAt(const ThresholdTable& table, int level, double t
     return ReadBack{level, entry};
 }
 
-std::optional<ReadBack> ReadBackLevel(std::string_view reply, const ThresholdTable& table) {
-    double threshold = ReplyThreshold(reply);
-    for (int level = 0; level < static_cast<int>(table.size()); ++level) {
-        if (auto match = MatchAt(table, level, threshold)) {
-            return match;
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace protocol

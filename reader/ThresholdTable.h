@@ -26,7 +26,4 @@ struct ReadBack {
 // `threshold`, compared as numbers.
 std::optional<ReadBack> MatchAt(const ThresholdTable& table, int level, double threshold);
 
-// The first level whose entry the reply's threshold matches, or nothing.
-std::optional<ReadBack> ReadBackLevel(std::string_view reply, const ThresholdTable& table);
-
 } // namespace protocol

@@ -75,7 +75,8 @@ Task UpdateScanner::CheckSequence(const Link& link, const protocol::ThresholdTab
     link.singleResponse->SetText("");
     co_await SendAndWait(link, protocol::GetConfigFrame());
 
-    // The search of ReadBackLevel, giving way between its passes.
+    // The read-back: the first level whose entry equals the reply's threshold as
+    // a number, giving way between the passes of the search.
     double threshold = protocol::ReplyThreshold(link.singleResponse->Text());
     std::optional<protocol::ReadBack> found;
     for (int level = 0; level <= static_cast<int>(table.size()) - 1; ++level) {

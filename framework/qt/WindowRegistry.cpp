@@ -26,6 +26,9 @@ std::shared_ptr<Window> WindowRegistry::Create(std::type_index type, const std::
     if (!IsClassKnown(className)) {
         throw std::logic_error("class " + className + " was not made known at start-up");
     }
+    if (m_refused.count(className) > 0) {
+        return nullptr;
+    }
     auto window = make();
     // Registered before its events run, so code in them that refers to the
     // window's class finds this window instead of starting a second one.
@@ -99,6 +102,10 @@ std::shared_ptr<Window> CreateWindow(std::type_index type, const std::string& cl
 }
 
 } // namespace detail
+
+void testing::RefuseWindows(const std::string& className) {
+    WindowRegistry::Instance().Refuse(className);
+}
 
 Ref<Window> WindowInstance(const std::string& className) {
     return Required(WindowRegistry::Instance().ByName(className), "window " + className);

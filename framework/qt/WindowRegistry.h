@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeindex>
 
@@ -24,7 +25,11 @@ public:
     void RegisterClass(const std::string& className, std::type_index type,
                        std::shared_ptr<Window> (*make)());
     std::shared_ptr<Window> ByName(const std::string& className);
-    void ForgetClasses() { m_classes.clear(); }
+    void ForgetClasses() {
+        m_classes.clear();
+        m_refused.clear();
+    }
+    void Refuse(const std::string& className) { m_refused.insert(className); }
 
 private:
     struct WindowClass {
@@ -33,6 +38,7 @@ private:
     };
     std::map<std::type_index, std::shared_ptr<Window>> m_live;
     std::map<std::string, WindowClass> m_classes;
+    std::set<std::string> m_refused;
 };
 
 } // namespace framework

@@ -10,6 +10,7 @@
 #include <app/MenuBar1.h>
 #include <app/Startup.h>
 #include <framework/Application.h>
+#include <framework/Window.h>
 
 namespace {
 
@@ -75,6 +76,37 @@ TEST(StartupTest, StartsOnTheWelcomeWindowAloneAndQuitsWithZero) {
     // Shut-down let go of the windows and the menu bar.
     EXPECT_TRUE(VisibleWindows().empty());
     EXPECT_FALSE(MenuBar1::HasInstance());
+}
+
+// No welcome window to be had: the error reaches the report, the event loop
+// never runs, and shut-down still lets go of everything in order.
+TEST(StartupTest, AnExceptionBeforeTheEventLoopIsReportedThenShutsDownInOrder) {
+    bool loopRan = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&loopRan] {
+        loopRan = true;
+        framework::Quit(3);
+    });
+    guard.start(0);
+    framework::testing::RefuseWindows("Dovrelle");
+
+    ::testing::internal::CaptureStderr();
+    int status = RunProgram();
+    const std::string report = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(loopRan);
+    EXPECT_EQ(framework::ReportedExceptionCount(), 1);
+    EXPECT_NE(report.find("window Dovrelle is missing"), std::string::npos) << report;
+    EXPECT_EQ(status, 1) << "the framework's status after a report";
+    EXPECT_TRUE(VisibleWindows().empty());
+    EXPECT_FALSE(MenuBar1::HasInstance());
+}
+
+TEST(StartupTest, TheQuitCodeBecomesTheExitStatus) {
+    QTimer::singleShot(0, [] { framework::Quit(7); });
+    EXPECT_EQ(RunProgram(), 7);
+    EXPECT_EQ(framework::ReportedExceptionCount(), 0);
 }
 
 } // namespace

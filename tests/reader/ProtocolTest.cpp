@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 namespace {
@@ -54,48 +53,5 @@ TEST(ThresholdTableTest, HoldsSixtyFourPlusTwiceTheLevelWithAPercentSign) {
                                                "74%", "76%", "78%", "80%", "82%"};
     EXPECT_EQ(protocol::BuildThresholdTable(), expected);
 }
-
-// Characters 16 and 17 of a GETCONFIG reply carry the threshold.
-std::string ConfigReply(const std::string& at16, const std::string& after = "\r") {
-    return "RMR100 CONFIG T" + at16 + after;
-}
-
-struct ReadBackCase {
-    const char* name;
-    std::string reply;
-    std::optional<protocol::ReadBack> expected;
-};
-
-class ReadBackTest : public ::testing::TestWithParam<ReadBackCase> {};
-
-TEST_P(ReadBackTest, FindsTheLevelWhoseEntryTheReplyReports) {
-    EXPECT_EQ(protocol::ReadBackLevel(GetParam().reply, protocol::BuildThresholdTable()),
-              GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Replies, ReadBackTest,
-    ::testing::Values(
-        ReadBackCase{"SeventyTwoIsLevelFour", ConfigReply("72"), protocol::ReadBack{4, "72%"}},
-        ReadBackCase{"SixtyFourIsLevelZero", ConfigReply("64"), protocol::ReadBack{0, "64%"}},
-        ReadBackCase{"EightyTwoIsLevelNine", ConfigReply("82"), protocol::ReadBack{9, "82%"}},
-        ReadBackCase{"OnlyPositionsSixteenAndSeventeenCount", ConfigReply("64", "5 OK\r"),
-                     protocol::ReadBack{0, "64%"}},
-        ReadBackCase{"OddValue", ConfigReply("65"), std::nullopt},
-        ReadBackCase{"BelowTheTable", ConfigReply("62"), std::nullopt},
-        ReadBackCase{"AboveTheTable", ConfigReply("84"), std::nullopt},
-        ReadBackCase{"Zeros", ConfigReply("00"), std::nullopt},
-        ReadBackCase{"Letters", ConfigReply("AB"), std::nullopt},
-        ReadBackCase{"Blanks", ConfigReply("  "), std::nullopt},
-        // Seventeen characters: the CR stands at 17, leaving one digit.
-        ReadBackCase{"SeventeenCharacters", ConfigReply("7"), std::nullopt},
-        ReadBackCase{"SixteenCharacters", ConfigReply("", "\r"), std::nullopt},
-        ReadBackCase{"Empty", "", std::nullopt},
-        // A byte the ASCII reading replaced is one character, so the digits stay in place.
-        ReadBackCase{"ReplacedByteBeforeTheDigits",
-                     "\xEF\xBF\xBD"
-                     "MR100 CONFIG T72\r",
-                     protocol::ReadBack{4, "72%"}}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -27,6 +27,24 @@ TEST_F(WelcomeTest, VersionLineShowsTheApplicationsVersionNumbers) {
     EXPECT_EQ(label->text().toStdString(), expected) << "the user never sees \"Untitled\"";
 }
 
+// Distinct numbers of several digits, so none can stand in for another.
+class WelcomeWithVersion : public UtilityTest {
+protected:
+    void SetUp() override {
+        framework::testing::UseVersion(12, 3, 45, 678);
+        UtilityTest::SetUp();
+    }
+    void TearDown() override {
+        UtilityTest::TearDown();
+        framework::testing::UseBuildVersion();
+    }
+};
+
+TEST_F(WelcomeWithVersion, VersionLineShowsEachNumberInItsPlace) {
+    EXPECT_EQ(Instance<Dovrelle>()->Get<framework::StaticText>("StaticText2")->Text(),
+              "Version: 12.3.45  Build: 678");
+}
+
 TEST_F(WelcomeTest, NextBringsUpThePortWindowAndClosesTheWelcomeWindowForGood) {
     framework::Ref<Dovrelle> welcome = Instance<Dovrelle>();
     QPointer<QWidget> welcomeWidget = ShownTopLevel("Dovrelle");
