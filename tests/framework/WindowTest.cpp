@@ -44,6 +44,12 @@ class MenuProbe : public framework::Window {
 public:
     static constexpr const char* kClassName = "MenuProbe";
 
+    // Menu bars built while the window was being constructed and deleted again.
+    static int& ThrownAway() {
+        static int count = 0;
+        return count;
+    }
+
 protected:
     void Layout() override {
         auto bar = std::make_shared<framework::MenuBar>();
@@ -55,11 +61,23 @@ protected:
         ApplySettings({{"Width", probe::kWidth}, {"Height", probe::kHeight}});
     }
     void CreateControls() override {
+        WatchForThrownAwayMenuBars();
         framework::CreateControlsFromTable(
             *this, {framework::Row<StaticText>(
                        "Greeting",
                        framework::Rect(probe::kGreetingRect.left, probe::kGreetingRect.top,
                                        probe::kGreetingRect.width, probe::kGreetingRect.height))});
+    }
+
+private:
+    static void WatchForThrownAwayMenuBars() {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == kClassName) {
+                for (QMenuBar* bar : top->findChildren<QMenuBar*>()) {
+                    QObject::connect(bar, &QObject::destroyed, [] { ++ThrownAway(); });
+                }
+            }
+        }
     }
 };
 
@@ -176,6 +194,15 @@ TEST_F(WindowTest, WindowWhoseDesignFailsIsNotLeftHalfBuilt) {
     EXPECT_EQ(TopLevel(MisdesignedProbe::kClassName), nullptr);
     // Not a half-built window from before: the design fails again.
     EXPECT_THROW(Instance<MisdesignedProbe>(), SettingError);
+}
+
+TEST_F(WindowTest, MenuBarSetWhileLayingOutIsBuiltOnce) {
+    MenuProbe::ThrownAway() = 0;
+    framework::WindowInstance(MenuProbe::kClassName);
+    QWidget* top = TopLevel(MenuProbe::kClassName);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->findChildren<QMenuBar*>().size(), 1);
+    EXPECT_EQ(MenuProbe::ThrownAway(), 0);
 }
 
 TEST_F(WindowTest, ContentAndControlsStandExactlyAsDesigned) {
