@@ -240,6 +240,21 @@ struct TextCase {
     QString shown;
 };
 
+std::string Repeated(const std::string& part, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += part;
+    }
+    return text;
+}
+
+// Texts appended one after another to an empty label.
+struct AppendCase {
+    const char* name;
+    std::vector<std::string> parts;
+    QString shown;
+};
+
 } // namespace
 
 class StaticTextTest : public probe::WindowFixture,
@@ -262,8 +277,41 @@ INSTANTIATE_TEST_SUITE_P(Window, StaticTextTest,
                                            // A flood is kept whole but shown cut short:
                                            // laying it all out would stall the windows.
                                            TextCase{"Flood", std::string(1 << 20, 'A'),
-                                                    QString(4096, 'A') + QChar(0x2026)}),
+                                                    QString(4096, 'A') + QChar(0x2026)},
+                                           // Cut after a character, not after a byte.
+                                           TextCase{"NoiseFlood", Repeated("\xEF\xBF\xBD", 5000),
+                                                    QString(4096, QChar(0xFFFD)) + QChar(0x2026)}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class StaticTextAppendTest : public probe::WindowFixture,
+                             public ::testing::WithParamInterface<AppendCase> {};
+
+TEST_P(StaticTextAppendTest, KeepsEveryPartAndShowsWhatSetTextWould) {
+    auto label = Instance<ProbeWindow>()->Get<StaticText>("Status");
+    label->SetText("");
+    std::string whole;
+    for (const auto& part : GetParam().parts) {
+        label->AppendText(part);
+        whole += part;
+    }
+    auto* widget = TopLevel(ProbeWindow::kClassName)->findChild<QLabel*>("Status");
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(label->Text(), whole);
+    EXPECT_EQ(widget->text(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, StaticTextAppendTest,
+    ::testing::Values(AppendCase{"Replies", {"OK 70%\r", "OK\r", "\r"}, "OK 70%\nOK\n\n"},
+                      // A CR and its LF in two parts still make one line break.
+                      AppendCase{"LineEndAcrossParts", {"a\r", "\nb"}, "a\nb"},
+                      AppendCase{"GrowsPastTheCap",
+                                 {std::string(4000, 'A'), std::string(200, 'B')},
+                                 QString(4000, 'A') + QString(96, 'B') + QChar(0x2026)},
+                      AppendCase{"PastTheCapAlready",
+                                 {std::string(5000, 'A'), "tail", std::string(9000, 'C')},
+                                 QString(4096, 'A') + QChar(0x2026)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
 
