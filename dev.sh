@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake make clang clang-format libclang-rt-14-dev qt6-base-dev qt6-serialport-dev libgtest-dev
-          libgl-dev xvfb xauth)
+          libgl-dev xvfb xauth libxcb1-dev)
 
 install_missing() {
     local missing=()
