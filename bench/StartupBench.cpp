@@ -251,17 +251,25 @@ int main(int argc, char** argv) {
         bench::Row("peak resident memory at first frame", "incomplete run", "<= 1.1x", false);
         return 1;
     }
+    // Each pair ran back to back, so the median of their ratios holds up when
+    // the machine's load changes during the run.
+    std::vector<double> timeRatios;
+    std::vector<double> memoryRatios;
+    for (std::size_t i = 0; i < utility.paintedMs.size(); ++i) {
+        timeRatios.push_back(utility.paintedMs[i] / plain.paintedMs[i]);
+        memoryRatios.push_back(utility.peakMiB[i] / plain.peakMiB[i]);
+    }
     auto time = bench::Summarise(utility.paintedMs);
     auto timePlain = bench::Summarise(plain.paintedMs);
     auto memory = bench::Summarise(utility.peakMiB);
     auto memoryPlain = bench::Summarise(plain.peakMiB);
-    double timeRatio = time.median / timePlain.median;
-    double memoryRatio = memory.median / memoryPlain.median;
+    double timeRatio = bench::Summarise(timeRatios).median;
+    double memoryRatio = bench::Summarise(memoryRatios).median;
     char value[160];
-    std::snprintf(value, sizeof value, "%.2fx (%.1f ms vs plain Qt %.1f ms, n=%d)", timeRatio,
+    std::snprintf(value, sizeof value, "%.3fx (medians %.1f vs plain Qt %.1f ms, n=%d)", timeRatio,
                   time.median, timePlain.median, runs);
     bench::Row("start to welcome window's first frame (X)", value, "<= 1.1x", timeRatio <= 1.1);
-    std::snprintf(value, sizeof value, "%.2fx (%.1f MiB vs plain Qt %.1f MiB)", memoryRatio,
+    std::snprintf(value, sizeof value, "%.3fx (medians %.1f vs plain Qt %.1f MiB)", memoryRatio,
                   memory.median, memoryPlain.median);
     bench::Row("peak resident memory at first frame (X)", value, "<= 1.1x", memoryRatio <= 1.1);
     return 0;
