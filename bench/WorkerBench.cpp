@@ -25,6 +25,7 @@
 #include <cstdlib>
 
 #include "BenchUtil.h"
+#include "WizardSteps.h"
 #include "support/EventLoop.h"
 
 using framework::Instance;
@@ -46,18 +47,6 @@ struct Results {
     std::size_t pacedFirstFrame = 0;
 };
 
-bool WorkerDone() { return framework::RunningThreadCount() == 1; } // the driver alone
-
-// The worker hides the update window at the end of each update. Like a user,
-// the driver shows it again and lets it finish drawing before pressing Update.
-Task ShowAndPressUpdate() {
-    Instance<Execute>()->Show();
-    bool settled = false;
-    QTimer::singleShot(20, [&settled] { settled = true; });
-    co_await framework::YieldUntil([&settled] { return settled; });
-    Instance<Execute>()->Get<PushButton>("Update")->Push();
-}
-
 class Driver : public framework::Thread {
 public:
     Driver(SimulatedReader& reader, Plan plan, Results& results)
@@ -71,7 +60,7 @@ protected:
         SimulatedReaderOptions silent;
         silent.silent = true;
         m_reader.SetOptions(silent);
-        co_await ShowAndPressUpdate();
+        co_await bench::ShowAndPressUpdate();
         co_await framework::YieldUntil([this] { return m_reader.Frames().size() == 1; });
         double cpu = bench::CpuSeconds();
         auto start = bench::Clock::now();
@@ -82,13 +71,13 @@ protected:
         m_results.idleCpuShare = (bench::CpuSeconds() - cpu) / m_results.idleWall * 100.0;
         m_reader.SetOptions({});
         m_reader.Send("OK\r");
-        co_await framework::YieldUntil(WorkerDone);
+        co_await framework::YieldUntil(bench::WorkerDone);
 
         // 2. Updates back to back on an unpaced line.
         std::size_t first = m_reader.Frames().size();
         for (int i = 0; i < m_plan.updates; ++i) {
-            co_await ShowAndPressUpdate();
-            co_await framework::YieldUntil(WorkerDone);
+            co_await bench::ShowAndPressUpdate();
+            co_await framework::YieldUntil(bench::WorkerDone);
         }
         auto frames = m_reader.Frames();
         for (std::size_t k = first; k + 1 < frames.size(); ++k) {
@@ -110,8 +99,8 @@ protected:
         m_reader.SetOptions(paced);
         m_boxes = std::make_unique<testsupport::MessageBoxes>(); // answers the check's report
         m_results.pacedFirstFrame = m_reader.Frames().size();
-        co_await ShowAndPressUpdate();
-        co_await framework::YieldUntil(WorkerDone);
+        co_await bench::ShowAndPressUpdate();
+        co_await framework::YieldUntil(bench::WorkerDone);
         Instance<CheckUpdate>()->Get<PushButton>("Check")->Push();
         // Stay, and with us the box watcher, until the check's report has been answered.
         co_await framework::YieldUntil([] { return framework::QuitRequested(); });

@@ -1,12 +1,12 @@
 #include "Serial.h"
 
-#include <QByteArray>
 #include <QSerialPort>
 #include <QTimer>
 
 #include <sys/ioctl.h>
 #include <termios.h>
 
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -92,12 +92,22 @@ struct Serial::Impl {
     }
 
     void OnReadyRead() {
-        QByteArray arrived = port->readAll();
-        if (arrived.isEmpty()) {
-            return;
+        // Each arrival is decoded once, onto the end of what is buffered, so
+        // taking in a long reply costs its length and not its length squared.
+        std::array<char, 4096> chunk;
+        bool arrived = false;
+        for (;;) {
+            qint64 count = port->read(chunk.data(), static_cast<qint64>(chunk.size()));
+            if (count <= 0) {
+                break;
+            }
+            AppendDecoded(decoded, std::string_view(chunk.data(), static_cast<std::size_t>(count)),
+                          Encoding::ASCII);
+            arrived = true;
         }
-        decoded += Decode(std::string_view(arrived.constData(), arrived.size()), Encoding::ASCII);
-        owner.Raise("DataAvailable");
+        if (arrived) {
+            owner.Raise("DataAvailable");
+        }
     }
 
     void OnError(QSerialPort::SerialPortError error) {
@@ -317,7 +327,7 @@ YieldAwaiter Serial::XmitWait() {
     });
 }
 
-std::string Serial::LookAhead(Encoding) const { return m_impl->decoded; }
+const std::string& Serial::LookAhead(Encoding) const { return m_impl->decoded; }
 
 std::string Serial::ReadAll(Encoding) {
     Impl& d = *m_impl;

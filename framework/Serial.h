@@ -32,8 +32,9 @@ public:
     void Write(const std::string& bytes);
     // co_await it: goes on once everything written has left the port.
     YieldAwaiter XmitWait();
-    // All input received and not yet read; it stays buffered.
-    std::string LookAhead(Encoding encoding) const;
+    // All input received and not yet read; it stays buffered. The text is the
+    // buffer itself, not a copy: it holds until the next arrival or read.
+    const std::string& LookAhead(Encoding encoding) const;
     // All input received and not yet read, taken from the buffer.
     std::string ReadAll(Encoding encoding);
 

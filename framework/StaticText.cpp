@@ -12,11 +12,29 @@ namespace {
 // out a flood of line noise in full would stall the event loop for seconds.
 constexpr qsizetype kMostShown = 4096;
 
+// The bytes of the first kMostShown UTF-16 units of a UTF-8 text, cut at a
+// character's start: a long text costs no more to show than its shown part.
+std::string_view ShownPart(std::string_view text) {
+    qsizetype units = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) == 0x80) {
+            continue;
+        }
+        units += byte >= 0xF0 ? 2 : 1; // four bytes: beyond the BMP, a surrogate pair
+        if (units > kMostShown) {
+            return text.substr(0, i);
+        }
+    }
+    return text;
+}
+
 // Lines of the designs are separated by carriage returns.
-QString ForDisplay(const std::string& text) {
-    QString shown = QString::fromUtf8(text);
-    if (shown.size() > kMostShown) {
-        shown.truncate(kMostShown);
+QString ForDisplay(std::string_view text, bool& cut) {
+    std::string_view part = ShownPart(text);
+    cut = part.size() < text.size();
+    QString shown = QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
+    if (cut) {
         shown += QChar(0x2026);
     }
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -40,10 +58,21 @@ void StaticText::Attach(Window& window) {
     m_handle->widget = label;
 }
 
-void StaticText::SetText(const std::string& text) {
-    m_text = text;
+void StaticText::SetText(std::string text) {
+    m_text = std::move(text);
+    Show();
+}
+
+void StaticText::AppendText(const std::string& more) {
+    m_text += more;
+    if (!m_shownCut) {
+        Show();
+    }
+}
+
+void StaticText::Show() {
     if (QLabel* label = LabelOf(*m_handle)) {
-        label->setText(ForDisplay(text));
+        label->setText(ForDisplay(m_text, m_shownCut));
     }
 }
 

@@ -12,7 +12,10 @@ class StaticText : public RectControl {
 public:
     StaticText();
 
-    void SetText(const std::string& text);
+    void SetText(std::string text);
+    // Adds to the end of the text; once the label shows all it can, the shown
+    // text stays as it is and the addition costs only its own length.
+    void AppendText(const std::string& more);
     const std::string& Text() const { return m_text; }
     // Redraws the label at the event loop's next pass, whatever else is pending.
     void Refresh(bool now);
@@ -22,7 +25,10 @@ protected:
     bool Apply(const Setting& setting) override;
 
 private:
+    void Show();
+
     std::string m_text;
+    bool m_shownCut = false; // the label shows the text cut short
 };
 
 } // namespace framework

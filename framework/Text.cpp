@@ -1,10 +1,8 @@
 #include "Text.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace framework {
 
@@ -12,16 +10,20 @@ namespace {
 
 bool IsContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-// Byte offset of every character start, plus the end.
-std::vector<std::size_t> CharacterOffsets(std::string_view text) {
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+// Byte offset of the start of the character `skip` characters after the one
+// at `from`, or the end; walks no further than that.
+std::size_t SkipCharacters(std::string_view text, std::size_t from, std::int64_t skip) {
+    std::size_t i = from;
+    while (i < text.size()) {
         if (!IsContinuationByte(static_cast<unsigned char>(text[i]))) {
-            offsets.push_back(i);
+            if (skip == 0) {
+                return i;
+            }
+            --skip;
         }
+        ++i;
     }
-    offsets.push_back(text.size());
-    return offsets;
+    return text.size();
 }
 
 } // namespace
@@ -83,14 +85,10 @@ std::string Mid(std::string_view text, std::int64_t start, std::int64_t length) 
     if (start < 1 || length <= 0) {
         return {};
     }
-    auto offsets = CharacterOffsets(text);
-    auto characters = static_cast<std::int64_t>(offsets.size()) - 1;
-    if (start > characters) {
-        return {};
-    }
-    std::int64_t last = std::min(characters, start - 1 + length);
-    std::size_t from = offsets[static_cast<std::size_t>(start - 1)];
-    std::size_t to = offsets[static_cast<std::size_t>(last)];
+    // Reading two characters near the front of a long reply costs those
+    // characters, not the reply.
+    std::size_t from = SkipCharacters(text, 0, start - 1);
+    std::size_t to = SkipCharacters(text, from, length);
     return std::string(text.substr(from, to - from));
 }
 
@@ -150,10 +148,8 @@ std::int32_t Int32(double value) {
     return static_cast<std::int32_t>(value);
 }
 
-std::string Decode(std::string_view bytes, Encoding) {
+void AppendDecoded(std::string& text, std::string_view bytes, Encoding) {
     static const std::string kReplacement = Chr(0xFFFD);
-    std::string text;
-    text.reserve(bytes.size());
     for (char c : bytes) {
         if (static_cast<unsigned char>(c) < 0x80) {
             text += c;
@@ -161,6 +157,12 @@ std::string Decode(std::string_view bytes, Encoding) {
             text += kReplacement;
         }
     }
+}
+
+std::string Decode(std::string_view bytes, Encoding encoding) {
+    std::string text;
+    text.reserve(bytes.size());
+    AppendDecoded(text, bytes, encoding);
     return text;
 }
 

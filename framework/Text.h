@@ -44,5 +44,7 @@ struct Encodings {
 // Bytes read as text in an encoding. Never fails: in ASCII every byte above 0x7F
 // becomes one U+FFFD, so a line-noise byte can't break a label or a comparison.
 std::string Decode(std::string_view bytes, Encoding encoding);
+// The same reading, appended to `text`.
+void AppendDecoded(std::string& text, std::string_view bytes, Encoding encoding);
 
 } // namespace framework

@@ -44,6 +44,7 @@ void Window::Construct(const std::string& className) {
         auto bar =
             m_menuBar ? m_menuBar : (TheApplication() ? TheApplication()->MenuBar() : nullptr);
         m_widgets->InstallMenuBar(bar.get());
+        m_constructed = true;
         if (m_designedVisible) {
             Show();
         }
@@ -86,7 +87,9 @@ void Window::Retire() {
 
 void Window::SetMenuBar(std::shared_ptr<framework::MenuBar> bar) {
     m_menuBar = std::move(bar);
-    if (m_widgets && m_live) {
+    // While the window is being constructed its design may still hide the menu
+    // bar; the bar is built once, when construction ends.
+    if (m_widgets && m_live && m_constructed) {
         m_widgets->InstallMenuBar(m_menuBar.get());
     }
 }

@@ -110,6 +110,7 @@ private:
     std::string m_title;
     bool m_live = true;
     bool m_designedVisible = true;
+    bool m_constructed = false;
     std::shared_ptr<framework::MenuBar> m_menuBar;
     std::vector<std::pair<std::string, std::shared_ptr<Control>>> m_controls;
     std::unique_ptr<WindowWidgets> m_widgets;

@@ -5,7 +5,7 @@
 using framework::Encodings;
 
 std::optional<std::string> TakeCompleteReply(framework::Serial& serial) {
-    std::string input = serial.LookAhead(Encodings::ASCII);
+    const std::string& input = serial.LookAhead(Encodings::ASCII);
     if (framework::Right(input, 1) != framework::Chr(13)) {
         return std::nullopt;
     }

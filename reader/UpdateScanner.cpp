@@ -49,7 +49,7 @@ Task UpdateScanner::SendAndWait(const Link& link, std::string frame) {
     link.serial->Write(frame);
     co_await link.serial->XmitWait();
     co_await framework::YieldUntil([&link] { return link.singleResponse->Text() != ""; });
-    link.response->SetText(link.response->Text() + link.singleResponse->Text());
+    link.response->AppendText(link.singleResponse->Text());
 }
 
 std::string UpdateScanner::ChosenLevel() {

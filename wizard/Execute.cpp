@@ -68,7 +68,7 @@ void Execute::AddMenuHandlers(framework::Window&) {}
 void Execute::Serial1_DataAvailable(framework::Serial& control) {
     if (auto reply = TakeCompleteReply(control)) {
         auto mailbox = Get<StaticText>(kSingleResponse);
-        mailbox->SetText(*reply);
+        mailbox->SetText(std::move(*reply));
         mailbox->Refresh(true);
     }
 }

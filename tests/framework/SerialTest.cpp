@@ -25,6 +25,7 @@
 #include "FrameworkFixture.h"
 #include "support/EventLoop.h"
 
+using framework::Decode;
 using framework::Encodings;
 using framework::Instance;
 using framework::Ref;
@@ -263,6 +264,27 @@ TEST_F(SerialTest, EveryArrivalRaisesDataAvailableWhileInputStaysBuffered) {
     EXPECT_EQ(Port()->ReadAll(Encodings::ASCII), whole);
     EXPECT_EQ(Port()->LookAhead(Encodings::ASCII), "");
     EXPECT_EQ(Port()->ReadAll(Encodings::ASCII), "");
+}
+
+TEST_F(SerialTest, LongInputIsBufferedWholeAndInOrder) {
+    ASSERT_TRUE(Port()->Open());
+    // Far more than one read of the port takes, with line noise among it.
+    std::string bytes;
+    for (int i = 0; bytes.size() < 300'000; ++i) {
+        bytes += std::to_string(i) + (i % 97 == 0 ? "\xFF" : " ");
+    }
+    bytes += "\r";
+    std::size_t written = 0;
+    const std::string expected = Decode(bytes, Encodings::ASCII);
+    ASSERT_TRUE(WaitFor([&] {
+        // The master takes what fits; the rest goes once the port has read some.
+        ssize_t n = ::write(m_pty->MasterFd(), bytes.data() + written, bytes.size() - written);
+        written += n > 0 ? static_cast<std::size_t>(n) : 0;
+        return Port()->LookAhead(Encodings::ASCII).size() >= expected.size();
+    }));
+    EXPECT_EQ(Port()->LookAhead(Encodings::ASCII), expected);
+    EXPECT_EQ(Port()->ReadAll(Encodings::ASCII), expected);
+    EXPECT_EQ(Port()->LookAhead(Encodings::ASCII), "");
 }
 
 TEST_F(SerialTest, FlushDiscardsUnreadInput) {

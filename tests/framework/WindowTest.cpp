@@ -44,6 +44,12 @@ class MenuProbe : public framework::Window {
 public:
     static constexpr const char* kClassName = "MenuProbe";
 
+    // Menu bars built while the window was being constructed and deleted again.
+    static int& ThrownAway() {
+        static int count = 0;
+        return count;
+    }
+
 protected:
     void Layout() override {
         auto bar = std::make_shared<framework::MenuBar>();
@@ -55,11 +61,23 @@ protected:
         ApplySettings({{"Width", probe::kWidth}, {"Height", probe::kHeight}});
     }
     void CreateControls() override {
+        WatchForThrownAwayMenuBars();
         framework::CreateControlsFromTable(
             *this, {framework::Row<StaticText>(
                        "Greeting",
                        framework::Rect(probe::kGreetingRect.left, probe::kGreetingRect.top,
                                        probe::kGreetingRect.width, probe::kGreetingRect.height))});
+    }
+
+private:
+    static void WatchForThrownAwayMenuBars() {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == kClassName) {
+                for (QMenuBar* bar : top->findChildren<QMenuBar*>()) {
+                    QObject::connect(bar, &QObject::destroyed, [] { ++ThrownAway(); });
+                }
+            }
+        }
     }
 };
 
@@ -210,6 +228,15 @@ TEST_F(WindowTest, WindowWhoseDesignFailsIsNotLeftHalfBuilt) {
     EXPECT_THROW(Instance<MisdesignedProbe>(), SettingError);
 }
 
+TEST_F(WindowTest, MenuBarSetWhileLayingOutIsBuiltOnce) {
+    MenuProbe::ThrownAway() = 0;
+    framework::WindowInstance(MenuProbe::kClassName);
+    QWidget* top = TopLevel(MenuProbe::kClassName);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->findChildren<QMenuBar*>().size(), 1);
+    EXPECT_EQ(MenuProbe::ThrownAway(), 0);
+}
+
 TEST_F(WindowTest, ContentAndControlsStandExactlyAsDesigned) {
     for (const char* className : {ProbeWindow::kClassName, MenuProbe::kClassName}) {
         SCOPED_TRACE(className);
@@ -245,6 +272,21 @@ struct TextCase {
     QString shown;
 };
 
+std::string Repeated(const std::string& part, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += part;
+    }
+    return text;
+}
+
+// Texts appended one after another to an empty label.
+struct AppendCase {
+    const char* name;
+    std::vector<std::string> parts;
+    QString shown;
+};
+
 } // namespace
 
 class StaticTextTest : public probe::WindowFixture,
@@ -267,8 +309,41 @@ INSTANTIATE_TEST_SUITE_P(Window, StaticTextTest,
                                            // A flood is kept whole but shown cut short:
                                            // laying it all out would stall the windows.
                                            TextCase{"Flood", std::string(1 << 20, 'A'),
-                                                    QString(4096, 'A') + QChar(0x2026)}),
+                                                    QString(4096, 'A') + QChar(0x2026)},
+                                           // Cut after a character, not after a byte.
+                                           TextCase{"NoiseFlood", Repeated("\xEF\xBF\xBD", 5000),
+                                                    QString(4096, QChar(0xFFFD)) + QChar(0x2026)}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class StaticTextAppendTest : public probe::WindowFixture,
+                             public ::testing::WithParamInterface<AppendCase> {};
+
+TEST_P(StaticTextAppendTest, KeepsEveryPartAndShowsWhatSetTextWould) {
+    auto label = Instance<ProbeWindow>()->Get<StaticText>("Status");
+    label->SetText("");
+    std::string whole;
+    for (const auto& part : GetParam().parts) {
+        label->AppendText(part);
+        whole += part;
+    }
+    auto* widget = TopLevel(ProbeWindow::kClassName)->findChild<QLabel*>("Status");
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(label->Text(), whole);
+    EXPECT_EQ(widget->text(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, StaticTextAppendTest,
+    ::testing::Values(AppendCase{"Replies", {"OK 70%\r", "OK\r", "\r"}, "OK 70%\nOK\n\n"},
+                      // A CR and its LF in two parts still make one line break.
+                      AppendCase{"LineEndAcrossParts", {"a\r", "\nb"}, "a\nb"},
+                      AppendCase{"GrowsPastTheCap",
+                                 {std::string(4000, 'A'), std::string(200, 'B')},
+                                 QString(4000, 'A') + QString(96, 'B') + QChar(0x2026)},
+                      AppendCase{"PastTheCapAlready",
+                                 {std::string(5000, 'A'), "tail", std::string(9000, 'C')},
+                                 QString(4096, 'A') + QChar(0x2026)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
 

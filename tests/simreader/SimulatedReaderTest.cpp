@@ -172,9 +172,12 @@ TEST_F(SimulatedReaderTest, PacingTakesACharacterTimeEachWay) {
     const std::string reply = m_host->ReadThrough();
     ASSERT_EQ(reply.back(), '\r');
 
-    // The frame's last byte lands 12 characters after its first; the reply's CR n characters
-    // after that.
-    const auto characters = static_cast<int>(kGetConfig.size() - 1 + reply.size());
+    // Even onto an idle line a byte takes its character time: the frame's first byte lands one
+    // character after it was written, its last byte 12 after that, the reply's CR n after that.
+    const auto frames = m_reader->Frames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_GE(frames[0].firstByteArrival - asked, SimulatedReader::kCharTime);
+    const auto characters = static_cast<int>(kGetConfig.size() + reply.size());
     EXPECT_GE(m_host->LastArrival() - asked, characters * 900us);
 }
 

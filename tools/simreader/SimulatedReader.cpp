@@ -218,9 +218,10 @@ void SimulatedReader::ReadFromHost() {
         NoteHostAway(false);
         const auto now = Clock::now();
         for (ssize_t i = 0; i < count; ++i) {
-            // At 9600 baud a byte can't have arrived sooner than one character after the one
-            // before, however fast the pseudo-terminal delivered them.
-            const auto arrival = m_current.pace ? std::max(now, m_lastArrival + kCharTime) : now;
+            // At 9600 baud a byte has arrived one character time after it went onto the line,
+            // which is when the host handed it over or when the byte before had arrived, whichever
+            // came later: however fast the pseudo-terminal delivered it, and also on an idle line.
+            const auto arrival = m_current.pace ? std::max(now, m_lastArrival) + kCharTime : now;
             m_lastArrival = arrival;
             m_inbox.push_back({buffer[i], arrival});
         }

@@ -1,0 +1,22 @@
+#include "WizardSteps.h"
+
+#include <framework/Application.h>
+#include <framework/Instance.h>
+#include <framework/PushButton.h>
+#include <wizard/Execute.h>
+
+#include <QTimer>
+
+namespace bench {
+
+bool WorkerDone() { return framework::RunningThreadCount() == 1; } // the driver alone
+
+framework::Task ShowAndPressUpdate() {
+    framework::Instance<Execute>()->Show();
+    bool settled = false;
+    QTimer::singleShot(20, [&settled] { settled = true; });
+    co_await framework::YieldUntil([&settled] { return settled; });
+    framework::Instance<Execute>()->Get<framework::PushButton>("Update")->Push();
+}
+
+} // namespace bench
