@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     window.setFixedSize(kWidth, kHeight + menuHeight);
 
     AddLabel(content, QRect(20, 14, 382, 329), WelcomeText())->setWordWrap(true);
-    QLabel* version = AddLabel(content, QRect(166, 14, 236, 20), "Version: 1.0.0  Build: 0");
+    QLabel* version = AddLabel(content, QRect(166, 14, 236, 20), "Version: 1.0.0  Build: 1");
     version->setAlignment(Qt::AlignRight | Qt::AlignTop);
     QPalette blue = version->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));

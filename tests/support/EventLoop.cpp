@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -31,6 +32,7 @@ void RunEventsFor(std::chrono::milliseconds span) {
 struct MessageBoxes::Impl {
     QTimer timer;
     std::vector<std::string> texts;
+    std::vector<Shown> displayed;
     bool hold = false;
 };
 
@@ -44,6 +46,10 @@ MessageBoxes::MessageBoxes() : m_impl(new Impl) {
             auto* box = qobject_cast<QMessageBox*>(widget);
             if (box && box->isVisible()) {
                 impl->texts.push_back(box->property("dovrelleText").toString().toStdString());
+                auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                impl->displayed.push_back(
+                    label ? Shown{label->text().toStdString(), label->textFormat() == Qt::PlainText}
+                          : Shown{});
                 box->accept();
             }
         }
@@ -54,6 +60,10 @@ MessageBoxes::MessageBoxes() : m_impl(new Impl) {
 MessageBoxes::~MessageBoxes() { delete m_impl; }
 
 const std::vector<std::string>& MessageBoxes::Texts() const { return m_impl->texts; }
+
+const std::vector<MessageBoxes::Shown>& MessageBoxes::Displayed() const {
+    return m_impl->displayed;
+}
 
 void MessageBoxes::Hold(bool hold) { m_impl->hold = hold; }
 

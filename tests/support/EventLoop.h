@@ -22,6 +22,12 @@ public:
     MessageBoxes();
     ~MessageBoxes();
     const std::vector<std::string>& Texts() const;
+    // What each box's label showed, and whether as plain text, in the same order.
+    struct Shown {
+        std::string text;
+        bool plain = false;
+    };
+    const std::vector<Shown>& Displayed() const;
     // With true, leaves boxes up instead of answering them, until Hold(false).
     void Hold(bool hold);
 

@@ -23,8 +23,8 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
 
 } // namespace
 
-XDisplay::XDisplay() {
-    m_connection = xcb_connect(nullptr, nullptr);
+XDisplay::XDisplay(const char* name) {
+    m_connection = xcb_connect(name, nullptr);
     if (!IsOpen()) {
         return;
     }
@@ -92,6 +92,36 @@ void XDisplay::Click(xcb_window_t window, int x, int y) {
     xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(m_connection);
+}
+
+bool XDisplay::HasDrawn(xcb_window_t window) {
+    Mapped size = Geometry(window);
+    if (size.width == 0 || size.height == 0) {
+        return false;
+    }
+    auto image =
+        Owned(xcb_get_image_reply(m_connection,
+                                  xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0,
+                                                static_cast<int16_t>(size.height - 1),
+                                                static_cast<uint16_t>(size.width), 1, 0x00FFFFFF),
+                                  nullptr));
+    if (!image) {
+        return false;
+    }
+    const uint8_t* data = xcb_get_image_data(image.get());
+    const int length = xcb_get_image_data_length(image.get());
+    for (int i = 0; i < length; ++i) {
+        if (data[i] != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void XDisplay::DiscardEvents() {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+        free(event);
+    }
 }
 
 } // namespace xclick

@@ -14,11 +14,13 @@ struct Mapped {
     int height = 0;
 };
 
-// A connection to the X server that watches top-level windows come up and
-// clicks into them through the XTEST extension, as a pointer would.
+// A connection to the X server that watches top-level windows come up, looks
+// at what they show, and clicks into them through the XTEST extension, as a
+// pointer would.
 class XDisplay {
 public:
-    XDisplay();
+    // The display of that name, or $DISPLAY.
+    explicit XDisplay(const char* name = nullptr);
     ~XDisplay();
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;
@@ -34,6 +36,14 @@ public:
 
     // A left click at a point of a window, in its coordinates.
     void Click(xcb_window_t window, int x, int y);
+
+    // Whether anything but black shows in the window's bottom row. Qt maps its
+    // windows without a background, so on a black root their pixels stay black
+    // until the program has drawn its first frame into them.
+    bool HasDrawn(xcb_window_t window);
+
+    // Forgets what has happened so far, such as an earlier program's windows.
+    void DiscardEvents();
 
 private:
     // The next event, or nullptr once a second has passed without one.

@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
                 display.Click(window->window, x, window->height - fromBottom);
                 clickedAt = Clock::now();
             }
+            // Nothing more to look for: this only waits until the click is due
+            // again, or until a second after the program has ended.
             display.WaitForWindow(title, clickedAt + kClickAgainAfter, stillUp);
         }
     }
