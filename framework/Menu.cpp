@@ -83,7 +83,9 @@ QAction* MenuActions::ActionOf(MenuItem& item) {
         }
         return widgets.menu->menuAction();
     }
-    widgets.action = std::make_unique<QAction>(text);
+    // The style draws a separator's text beside its line, and a separator's
+    // text is its "-" marker: the action gets none.
+    widgets.action = std::make_unique<QAction>(item.IsSeparator() ? QString() : text);
     widgets.action->setObjectName(QString::fromUtf8(item.Name()));
     if (item.IsSeparator()) {
         widgets.action->setSeparator(true);

@@ -1,11 +1,16 @@
 #include <QAction>
+#include <QColor>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
+#include <QRect>
 
 #include <app/App.h>
 #include <app/MenuBar1.h>
 #include <framework/Menu.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -92,6 +97,25 @@ QMenu* MenuOn(QWidget* top, const QString& title) {
         }
     }
     return nullptr;
+}
+
+// Pixels of a row nearer the menu's text colour than its background: the ink
+// of text, where a separator's line is drawn in a light shade.
+int InkPixels(const QImage& drawn, const QRect& row, const QPalette& palette) {
+    const QColor ink = palette.color(QPalette::Text);
+    const QColor paper = palette.color(QPalette::Window);
+    auto distance = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue());
+    };
+    int count = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+        for (int x = row.left(); x <= row.right(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            count += distance(pixel, ink) < distance(pixel, paper) ? 1 : 0;
+        }
+    }
+    return count;
 }
 
 } // namespace
@@ -188,6 +212,25 @@ TEST_F(MenuBarTest, EveryWindowShowsTheMenuBar) {
         for (qsizetype i = 0; i < 8; ++i) {
             EXPECT_EQ(edit->actions()[i]->isSeparator(), i == 1 || i == 6) << "entry " << i;
         }
+    }
+}
+
+// The separators' entries keep their text "-", but the menu draws each as its
+// line alone. Undo's row is the control: there the same count sees the text.
+TEST_F(MenuBarTest, SeparatorsAreDrawnWithoutText) {
+    QMenu* edit = MenuOn(ShownTopLevel("Dovrelle"), "&Edit");
+    ASSERT_NE(edit, nullptr);
+    edit->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
+    const QImage drawn = edit->grab().toImage();
+    edit->hide();
+
+    const auto entries = edit->actions();
+    EXPECT_GT(InkPixels(drawn, edit->actionGeometry(entries[0]), edit->palette()), 0);
+    for (qsizetype i : {1, 6}) {
+        ASSERT_TRUE(entries[i]->isSeparator()) << "entry " << i;
+        EXPECT_EQ(InkPixels(drawn, edit->actionGeometry(entries[i]), edit->palette()), 0)
+            << "entry " << i;
     }
 }
 
