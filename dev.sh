@@ -8,12 +8,16 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake make clang clang-format libclang-rt-14-dev qt6-base-dev qt6-serialport-dev libgtest-dev
-          libgl-dev libxcb1-dev libxcb-xtest0-dev xvfb xauth)
+# What building and running the utility needs (Xvfb for a machine without a
+# desktop, as the README says); the tests and benchmarks need the second list
+# as well: the formatter, the sanitizer runtime, GoogleTest and XTest.
+packages=(cmake make clang qt6-base-dev qt6-serialport-dev libgl-dev libxcb1-dev xvfb xauth)
+test_packages=(clang-format libclang-rt-14-dev libgtest-dev libxcb-xtest0-dev)
 
+# install_missing [extra packages...]: the utility's packages and these.
 install_missing() {
     local missing=()
-    for package in "${packages[@]}"; do
+    for package in "${packages[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
             missing+=("$package")
     done
@@ -51,31 +55,31 @@ ensure_comma_locale() {
     locale-gen
 }
 
-# build DIR [cmake options...]
+# build DIR TARGET [cmake options...]
 build() {
-    local dir=$1
-    shift
+    local dir=$1 target=$2
+    shift 2
     CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" -j "$(nproc)"
+    cmake --build "$dir" -j "$(nproc)" --target "$target"
 }
 
 command=${1:-}
 case "$command" in
 run)
     install_missing
-    build build
+    build build dovrelle
     exec build/app/dovrelle
     ;;
 test)
-    install_missing
+    install_missing "${test_packages[@]}"
     ensure_comma_locale
     find app bench framework reader tests tools wizard \( -name '*.cpp' -o -name '*.h' \) -print0 |
         xargs -0 clang-format --dry-run -Werror
-    build build
+    build build all -DBUILD_TESTING=ON
     ctest --test-dir build --output-on-failure -j 8
     # The same suite again under AddressSanitizer (leaks included) and
     # UndefinedBehaviorSanitizer; any report fails the run.
-    build build-sanitize -DDOVRELLE_SANITIZE=ON
+    build build-sanitize all -DBUILD_TESTING=ON -DDOVRELLE_SANITIZE=ON
     sanitized ctest --test-dir build-sanitize --output-on-failure -j 8
     # Then the sanitizer-built program once on a real X display: up to its
     # welcome window, then a click on its Close button (80 x 20 at 20,355 of the
@@ -90,13 +94,13 @@ test)
     fi
     ;;
 bench)
-    install_missing
-    build build
+    install_missing "${test_packages[@]}"
+    build build benchmarks -DBUILD_TESTING=ON
     exec build/bench/run_benchmarks.sh build
     ;;
 screenshots)
     install_missing
-    build build
+    build build dovrelle-screenshots
     mkdir -p screenshots
     exec xvfb-run -a -s "-screen 0 1280x1024x24" build/tools/screenshots/dovrelle-screenshots screenshots
     ;;
