@@ -11,6 +11,8 @@
 #include <optional>
 #include <set>
 
+#include "qt/PortLock.h"
+
 namespace framework {
 
 namespace {
@@ -265,6 +267,10 @@ bool Serial::Open() {
     port.setFlowControl(d.cts   ? QSerialPort::HardwareControl
                         : d.xon ? QSerialPort::SoftwareControl
                                 : QSerialPort::NoFlowControl);
+    // Qt would delete the lock of a program that still has the port.
+    if (LockedByLiveProcess(port)) {
+        return false;
+    }
     d.opening = true;
     bool opened = port.open(QIODevice::ReadWrite);
     d.opening = false;
