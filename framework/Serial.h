@@ -38,13 +38,17 @@ public:
     // All input received and not yet read, taken from the buffer.
     std::string ReadAll(Encoding encoding);
 
-    // The line as the settings codes map it, in plain terms.
+    enum class Parity { None, Even, Odd, Space, Mark };
+    enum class StopBits { One, OneAndHalf, Two };
+    enum class FlowControl { None, Hardware, Software };
+    // The line as the settings codes map it, in plain terms; a baud rate or a
+    // number of data bits not set is 0.
     struct Line {
         int baud = 0;
         int dataBits = 0;
-        std::string parity;
-        int stopBits = 0;
-        std::string flowControl;
+        Parity parity = Parity::None;
+        StopBits stopBits = StopBits::One;
+        FlowControl flowControl = FlowControl::None;
         bool operator==(const Line&) const = default;
     };
     Line LineSettings() const;
@@ -62,7 +66,6 @@ private:
 namespace testing {
 // What the control asked of its port at the last Open: the port keeps it even
 // where the device ignored it (a pseudo-terminal takes no parity or 7 bits).
-// A stop-bits value of 3 stands for one and a half.
 Serial::Line AskedOfPort(const Serial& serial);
 // From now on the control reads these as its port's modem lines, as an adapter
 // would report them (bits of the lines, as LineStateChanged names them), and

@@ -41,7 +41,8 @@ TEST_F(WizardOnPty, TheWorkerOpensThePortForTheReadersLine) {
     ChooseReaderAndLevel(3);
     Update();
     EXPECT_EQ(framework::testing::AskedOfPort(*Serial1()),
-              (Serial::Line{9600, 7, "even", 1, "none"}));
+              (Serial::Line{9600, 7, Serial::Parity::Even, Serial::StopBits::One,
+                            Serial::FlowControl::None}));
 }
 
 struct LeftOverCase {

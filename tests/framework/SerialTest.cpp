@@ -42,6 +42,8 @@ namespace {
 // even parity, 1 stop bit, no flow control.
 const Settings kLine = {{"Baud", 8},    {"Bits", 2},    {"Parity", 2}, {"Stop", 0},
                         {"XON", false}, {"CTS", false}, {"DTR", false}};
+const Serial::Line kReaderLine = {9600, 7, Serial::Parity::Even, Serial::StopBits::One,
+                                  Serial::FlowControl::None};
 
 const std::string kReplacement = "\xEF\xBF\xBD";
 
@@ -207,9 +209,7 @@ protected:
 
 } // namespace
 
-TEST_F(SerialTest, DesignCodesMapToTheLine) {
-    EXPECT_EQ(Port()->LineSettings(), (Serial::Line{9600, 7, "even", 1, "none"}));
-}
+TEST_F(SerialTest, DesignCodesMapToTheLine) { EXPECT_EQ(Port()->LineSettings(), kReaderLine); }
 
 TEST_F(SerialTest, CodesWithoutAMeaningRaiseSettingError) {
     const Setting refused[] = {{"Baud", 99},    {"Bits", 3},   {"Parity", 5},
@@ -219,7 +219,7 @@ TEST_F(SerialTest, CodesWithoutAMeaningRaiseSettingError) {
         SCOPED_TRACE(setting.name);
         EXPECT_THROW(Port()->ApplySettings({setting}), SettingError);
     }
-    EXPECT_EQ(Port()->LineSettings(), (Serial::Line{9600, 7, "even", 1, "none"}));
+    EXPECT_EQ(Port()->LineSettings(), kReaderLine);
 }
 
 TEST_F(SerialTest, OnlyTheFirstOpenOfAPortSucceedsAndRefusalsRaiseNoError) {
