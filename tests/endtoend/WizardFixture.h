@@ -8,6 +8,7 @@
 #include <app/Startup.h>
 #include <framework/Application.h>
 #include <framework/System.h>
+#include <framework/testing/SerialPorts.h>
 #include <simreader/SimulatedReader.h>
 
 #include "WizardDriver.h"
