@@ -58,6 +58,17 @@ protected:
         ASSERT_TRUE(testsupport::WaitFor([&] { return m_reader->Frames().size() == 1; }));
     }
 
+    // An update whose reader hangs up on its first frame, once the serial
+    // error has been told: the worker waits on.
+    void UpdateHungUpAtTheFirstFrame(int level) {
+        auto hangingUp = simreader::SimulatedReaderOptions{};
+        hangingUp.hangUpAfterFrames = 1;
+        m_reader->SetOptions(hangingUp);
+        ChooseReaderAndLevel(level);
+        ASSERT_TRUE(driver::Click("Execute", "Update"));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return m_boxes.Texts().size() == 1; }));
+    }
+
     void Update() {
         ASSERT_TRUE(driver::Click("Execute", "Update"));
         ASSERT_TRUE(testsupport::WaitFor([] { return driver::IsShown("CheckUpdate"); }));
