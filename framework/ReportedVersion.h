@@ -11,8 +11,8 @@ struct VersionNumbers {
     int nonRelease;
 };
 
-// Numbers the application reports in place of the build's, until Shutdown();
-// nothing goes back to the build's own.
+// Numbers the application reports in place of the build's; nothing, or
+// Shutdown(), goes back to the build's own.
 void SetReportedVersion(std::optional<VersionNumbers> numbers);
 
 } // namespace framework
