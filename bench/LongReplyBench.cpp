@@ -15,6 +15,7 @@
 #include <framework/Serial.h>
 #include <framework/System.h>
 #include <framework/Thread.h>
+#include <framework/testing/SerialPorts.h>
 #include <simreader/SimulatedReader.h>
 #include <wizard/CheckUpdate.h>
 #include <wizard/Execute.h>

@@ -11,6 +11,7 @@
 #include <framework/PushButton.h>
 #include <framework/System.h>
 #include <framework/Thread.h>
+#include <framework/testing/SerialPorts.h>
 #include <reader/CommandFrame.h>
 #include <simreader/Replies.h>
 #include <simreader/SimulatedReader.h>

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "ReportedVersion.h"
 #include "Window.h"
 #include "qt/DisplayCheck.h"
 #include "qt/Scheduler.h"
@@ -102,6 +103,7 @@ int Shutdown() {
     state.knownClasses.clear();
     WindowRegistry::Instance().ForgetClasses();
     SerialPortList::Forget();
+    SetReportedVersion(std::nullopt);
     int status = state.quitRequested ? state.quitCode : (state.reportedExceptions > 0 ? 1 : 0);
     state.ownedQtApp.reset();
     return status;

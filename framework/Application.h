@@ -56,14 +56,6 @@ int ReportedExceptionCount();
 
 } // namespace framework
 
-namespace framework::testing {
-// The version numbers the application reports from now on, in place of the
-// build's: four distinct numbers show where each one lands.
-void UseVersion(int major, int minor, int bug, int nonRelease);
-// Back to the build's own numbers.
-void UseBuildVersion();
-} // namespace framework::testing
-
 namespace framework {
 // The framework's own classes, made known before the utility's.
 void MakeFrameworkClassesKnown();

@@ -1,23 +1,19 @@
 #include "Application.h"
 #include "BuildVersion.h"
+#include "ReportedVersion.h"
 
 namespace framework {
 
 namespace {
 
-struct VersionNumbers {
-    int major;
-    int minor;
-    int bug;
-    int nonRelease;
-};
-
 constexpr VersionNumbers kBuilt = {kMajorVersion, kMinorVersion, kBugVersion, kNonReleaseVersion};
 
-VersionNumbers& Reported() {
-    static VersionNumbers numbers = kBuilt;
+std::optional<VersionNumbers>& InPlaceOfBuilt() {
+    static std::optional<VersionNumbers> numbers;
     return numbers;
 }
+
+VersionNumbers Reported() { return InPlaceOfBuilt().value_or(kBuilt); }
 
 } // namespace
 
@@ -26,14 +22,6 @@ int Application::MinorVersion() const { return Reported().minor; }
 int Application::BugVersion() const { return Reported().bug; }
 int Application::NonReleaseVersion() const { return Reported().nonRelease; }
 
-namespace testing {
-
-void UseVersion(int major, int minor, int bug, int nonRelease) {
-    Reported() = {major, minor, bug, nonRelease};
-}
-
-void UseBuildVersion() { Reported() = kBuilt; }
-
-} // namespace testing
+void SetReportedVersion(std::optional<VersionNumbers> numbers) { InPlaceOfBuilt() = numbers; }
 
 } // namespace framework

@@ -15,13 +15,7 @@ void Control::ApplySettings(const Settings& settings) {
         if (!Apply(setting)) {
             throw SettingError("control " + m_name + " has no setting " + setting.name);
         }
-        m_applied[setting.name] = setting.value;
     }
-}
-
-const Value* Control::SettingValue(const std::string& name) const {
-    auto it = m_applied.find(name);
-    return it == m_applied.end() ? nullptr : &it->second;
 }
 
 bool Control::HasEvent(const std::string& event) const {

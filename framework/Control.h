@@ -26,8 +26,6 @@ public:
 
     // Designer settings, applied in order.
     void ApplySettings(const Settings& settings);
-    // The value a setting was last given, or nullptr.
-    const Value* SettingValue(const std::string& name) const;
 
     void SetHandler(const std::string& event, Handler handler);
     bool HasEvent(const std::string& event) const;
@@ -51,7 +49,6 @@ private:
     bool m_live = true;
     std::vector<std::string> m_events;
     std::map<std::string, Handler> m_handlers;
-    std::map<std::string, Value> m_applied;
 };
 
 } // namespace framework

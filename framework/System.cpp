@@ -15,9 +15,20 @@ std::optional<std::vector<std::shared_ptr<const SerialPortInfo>>>& Taken() {
     return ports;
 }
 
-std::optional<std::vector<SerialPortInfo>>& Overridden() {
-    static std::optional<std::vector<SerialPortInfo>> ports;
-    return ports;
+SerialPortList::DeviceSource& Source() {
+    static SerialPortList::DeviceSource source;
+    return source;
+}
+
+std::vector<SerialPortInfo> SystemDevices() {
+    if (Source()) {
+        return Source()();
+    }
+    std::vector<SerialPortInfo> devices;
+    for (const auto& info : QSerialPortInfo::availablePorts()) {
+        devices.emplace_back(info.portName().toStdString(), info.systemLocation().toStdString());
+    }
+    return devices;
 }
 
 } // namespace
@@ -26,26 +37,19 @@ const std::vector<std::shared_ptr<const SerialPortInfo>>& SerialPortList::Ports(
     auto& taken = Taken();
     if (!taken) {
         taken.emplace();
-        if (Overridden()) {
-            for (const auto& port : *Overridden()) {
-                taken->push_back(std::make_shared<const SerialPortInfo>(port));
-            }
-        } else {
-            for (const auto& info : QSerialPortInfo::availablePorts()) {
-                taken->push_back(std::make_shared<const SerialPortInfo>(
-                    info.portName().toStdString(), info.systemLocation().toStdString()));
-            }
+        for (auto& device : SystemDevices()) {
+            taken->push_back(std::make_shared<const SerialPortInfo>(std::move(device)));
         }
     }
     return *taken;
 }
 
-void SerialPortList::Override(std::vector<SerialPortInfo> ports) {
-    Overridden() = std::move(ports);
-    Taken().reset();
-}
+void SerialPortList::SetDeviceSource(DeviceSource source) { Source() = std::move(source); }
 
-void SerialPortList::Forget() { Taken().reset(); }
+void SerialPortList::Forget() {
+    Taken().reset();
+    Source() = nullptr;
+}
 
 int SystemObject::SerialPortCount() const {
     return static_cast<int>(SerialPortList::Ports().size());
@@ -62,10 +66,6 @@ std::shared_ptr<const SerialPortInfo> SystemObject::SerialPort(int index) const 
 SystemObject& System() {
     static SystemObject system;
     return system;
-}
-
-void testing::UseSerialPorts(std::vector<SerialPortInfo> ports) {
-    SerialPortList::Override(std::move(ports));
 }
 
 } // namespace framework

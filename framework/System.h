@@ -34,9 +34,4 @@ public:
 
 SystemObject& System();
 
-namespace testing {
-// Puts the given ports in place of the system's, for tests in this process.
-void UseSerialPorts(std::vector<SerialPortInfo> ports);
-} // namespace testing
-
 } // namespace framework

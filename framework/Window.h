@@ -124,11 +124,4 @@ void RegisterWindowClass(const std::string& className, std::type_index type,
                          std::shared_ptr<Window> (*make)());
 } // namespace detail
 
-namespace testing {
-// Until the framework shuts down, it has no window of this class to give, as
-// when the system can make no more windows: a reference to the class then
-// meets the nil-object error.
-void RefuseWindows(const std::string& className);
-} // namespace testing
-
 } // namespace framework

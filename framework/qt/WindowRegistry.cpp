@@ -26,7 +26,7 @@ std::shared_ptr<Window> WindowRegistry::Create(std::type_index type, const std::
     if (!IsClassKnown(className)) {
         throw std::logic_error("class " + className + " was not made known at start-up");
     }
-    if (m_refused.count(className) > 0) {
+    if (m_canMake && !m_canMake(className)) {
         return nullptr;
     }
     auto window = make();
@@ -102,10 +102,6 @@ std::shared_ptr<Window> CreateWindow(std::type_index type, const std::string& cl
 }
 
 } // namespace detail
-
-void testing::RefuseWindows(const std::string& className) {
-    WindowRegistry::Instance().Refuse(className);
-}
 
 Ref<Window> WindowInstance(const std::string& className) {
     return Required(WindowRegistry::Instance().ByName(className), "window " + className);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <typeindex>
 
@@ -27,9 +27,14 @@ public:
     std::shared_ptr<Window> ByName(const std::string& className);
     void ForgetClasses() {
         m_classes.clear();
-        m_refused.clear();
+        m_canMake = nullptr;
     }
-    void Refuse(const std::string& className) { m_refused.insert(className); }
+
+    // Which classes the system can make a window of, as when it can make no
+    // more windows; until ForgetClasses, every class when unset.
+    using CreationFilter = std::function<bool(const std::string& className)>;
+    void SetCreationFilter(CreationFilter canMake) { m_canMake = std::move(canMake); }
+    const CreationFilter& GetCreationFilter() const { return m_canMake; }
 
 private:
     struct WindowClass {
@@ -38,7 +43,7 @@ private:
     };
     std::map<std::type_index, std::shared_ptr<Window>> m_live;
     std::map<std::string, WindowClass> m_classes;
-    std::set<std::string> m_refused;
+    CreationFilter m_canMake;
 };
 
 } // namespace framework

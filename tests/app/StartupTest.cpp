@@ -11,6 +11,7 @@
 #include <app/Startup.h>
 #include <framework/Application.h>
 #include <framework/Window.h>
+#include <framework/testing/Windows.h>
 
 namespace {
 

@@ -159,12 +159,7 @@ TEST_F(WizardOnPty, ASilentReaderKeepsTheWorkerWaitingWhileTheWindowsAnswerAndCl
 }
 
 TEST_F(WizardOnPty, AHangUpWhileWaitingIsReportedOnceAndTheWorkerWaitsOn) {
-    auto options = simreader::SimulatedReaderOptions{};
-    options.hangUpAfterFrames = 1;
-    m_reader->SetOptions(options);
-    ChooseReaderAndLevel(3);
-    ASSERT_TRUE(driver::Click("Execute", "Update"));
-    ASSERT_TRUE(WaitFor([&] { return m_boxes.Texts().size() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(UpdateHungUpAtTheFirstFrame(3));
     testsupport::RunEventsFor(300ms);
     EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"Serial Port Error!"});
     EXPECT_TRUE(driver::IsShown("Execute"));

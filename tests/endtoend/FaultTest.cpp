@@ -118,25 +118,80 @@ TEST_F(Faults, MarkupInARepliesIsShownAsTheLiteralText) {
     EXPECT_EQ(driver::LabelText("Execute", "SingleResponse"), markup);
 }
 
+// A device under a name of its own, as an adapter has: the name goes when the
+// adapter is unplugged and comes back when it is plugged in again, where a
+// pty's own number would soon name someone else's pty.
+class NamedDevice {
+public:
+    NamedDevice() {
+        if (mkdtemp(m_folder)) {
+            m_path = std::string(m_folder) + "/ttyUSB9";
+        }
+    }
+    ~NamedDevice() {
+        unlink(m_path.c_str());
+        rmdir(m_folder);
+    }
+    const std::string& Path() const { return m_path; }
+    bool PlugIn(const std::string& device) {
+        return !m_path.empty() && symlink(device.c_str(), m_path.c_str()) == 0;
+    }
+    bool Unplug() { return unlink(m_path.c_str()) == 0; }
+
+private:
+    char m_folder[27] = "/tmp/dovrelle-ports-XXXXXX";
+    std::string m_path;
+};
+
 TEST_F(Faults, APortThatVanishedAfterListingCannotBeOpened) {
-    // The port is listed under a name of its own, which goes when the adapter
-    // is unplugged; a pty's own number would soon name someone else's pty.
-    char folder[] = "/tmp/dovrelle-ports-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string device = std::string(folder) + "/ttyUSB9";
-    ASSERT_EQ(symlink(m_reader->SlavePath().c_str(), device.c_str()), 0);
-    framework::testing::UseSerialPorts({{"ttyS0", "/dev/null-no-such-port"}, {"ttyUSB9", device}});
+    NamedDevice device;
+    ASSERT_TRUE(device.PlugIn(m_reader->SlavePath()));
+    framework::testing::UseSerialPorts(
+        {{"ttyS0", "/dev/null-no-such-port"}, {"ttyUSB9", device.Path()}});
     ASSERT_TRUE(driver::Click("Dovrelle", "next2"));
     ASSERT_TRUE(WaitFor([] { return driver::IsShown("SelectPort"); }));
     ASSERT_TRUE(driver::ChoosePort(1));
     ASSERT_TRUE(driver::Click("SelectPort", "Next2"));
-    ASSERT_EQ(unlink(device.c_str()), 0); // unplugged
-    rmdir(folder);
+    ASSERT_TRUE(device.Unplug());
     ASSERT_TRUE(driver::Click("Execute", "Update"));
     ASSERT_TRUE(WaitFor([&] { return m_boxes.Texts().size() == 1; }));
     EXPECT_EQ(m_boxes.Texts()[0], "Serial Port could not be opened.");
     EXPECT_TRUE(driver::IsShown("Execute"));
     EXPECT_TRUE(m_reader->ReceivedBytes().empty());
+}
+
+// The chosen index keeps naming the chosen port: a device plugged in since,
+// which the system lists ahead of it, changes nothing.
+TEST_F(Faults, ADevicePluggedInAfterTheChoiceLeavesTheChosenPortOpened) {
+    ChooseReaderAndLevel(3);
+    framework::testing::UseSerialPorts({{"ttyACM0", "/dev/null-no-such-port"},
+                                        {"ttyS0", "/dev/null-no-such-port"},
+                                        {"ttyUSB0", m_reader->SlavePath()}});
+    Update();
+    ExpectReceived(UpdateFrames("3"));
+    EXPECT_TRUE(m_boxes.Texts().empty());
+}
+
+// The worker that waits on a hung-up line keeps the serial control, so a second
+// Update cannot open the port under it, not even once the adapter is back
+// under its name: only a new start of the utility opens it again.
+TEST_F(Faults, AfterAHangUpWhileTheWorkerWaitsASecondUpdateCannotOpenThePort) {
+    NamedDevice device;
+    ASSERT_TRUE(device.PlugIn(m_reader->SlavePath()));
+    framework::testing::UseSerialPorts(
+        {{"ttyS0", "/dev/null-no-such-port"}, {"ttyUSB9", device.Path()}});
+    ASSERT_NO_FATAL_FAILURE(UpdateHungUpAtTheFirstFrame(3));
+    ASSERT_EQ(m_boxes.Texts()[0], "Serial Port Error!");
+
+    simreader::SimulatedReader pluggedBack;
+    pluggedBack.Start();
+    ASSERT_TRUE(device.Unplug());
+    ASSERT_TRUE(device.PlugIn(pluggedBack.SlavePath()));
+    ASSERT_TRUE(driver::Click("Execute", "Update"));
+    ASSERT_TRUE(WaitFor([&] { return m_boxes.Texts().size() == 2; }));
+    EXPECT_EQ(m_boxes.Texts()[1], "Serial Port could not be opened.");
+    EXPECT_TRUE(driver::IsShown("Execute"));
+    EXPECT_TRUE(pluggedBack.ReceivedBytes().empty());
 }
 
 // Root reads and writes any file; for the length of a test it gives that up,

@@ -8,6 +8,7 @@
 #include <app/Startup.h>
 #include <framework/Application.h>
 #include <framework/System.h>
+#include <framework/testing/SerialPorts.h>
 #include <simreader/SimulatedReader.h>
 
 #include "WizardDriver.h"
@@ -55,6 +56,17 @@ protected:
         ChooseReaderAndLevel(level);
         ASSERT_TRUE(driver::Click("Execute", "Update"));
         ASSERT_TRUE(testsupport::WaitFor([&] { return m_reader->Frames().size() == 1; }));
+    }
+
+    // An update whose reader hangs up on its first frame, once the serial
+    // error has been told: the worker waits on.
+    void UpdateHungUpAtTheFirstFrame(int level) {
+        auto hangingUp = simreader::SimulatedReaderOptions{};
+        hangingUp.hangUpAfterFrames = 1;
+        m_reader->SetOptions(hangingUp);
+        ChooseReaderAndLevel(level);
+        ASSERT_TRUE(driver::Click("Execute", "Update"));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return m_boxes.Texts().size() == 1; }));
     }
 
     void Update() {

@@ -10,6 +10,7 @@
 #include <framework/System.h>
 #include <framework/Thread.h>
 #include <framework/Window.h>
+#include <framework/testing/SerialPorts.h>
 
 #include <simreader/PtyPair.h>
 

@@ -345,6 +345,26 @@ INSTANTIATE_TEST_SUITE_P(
                                  QString(4096, 'A') + QChar(0x2026)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+using StaticTextAfterAFlood = probe::WindowFixture;
+
+// Cut short once is not cut short for good: the next short text is shown whole,
+// whether set or appended to an emptied label.
+TEST_F(StaticTextAfterAFlood, ShowsTheNextShortTextWhole) {
+    auto label = Instance<ProbeWindow>()->Get<StaticText>("Status");
+    auto* widget = TopLevel(ProbeWindow::kClassName)->findChild<QLabel*>("Status");
+    ASSERT_NE(widget, nullptr);
+    const std::string flood(5000, 'A');
+
+    label->SetText(flood);
+    label->SetText("OK 70%\r");
+    EXPECT_EQ(widget->text(), "OK 70%\n");
+
+    label->SetText(flood);
+    label->SetText("");
+    label->AppendText("OK\r");
+    EXPECT_EQ(widget->text(), "OK\n");
+}
+
 namespace {
 
 struct UserCloseCase {

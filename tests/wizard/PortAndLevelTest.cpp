@@ -95,6 +95,9 @@ const ChoiceCase kChoiceCases[] = {
     {"ThirdRow", ThreePorts(), {2}, "2  (ttyUSB1)"},
     {"AnotherRowReplacesTheText", ThreePorts(), {2, 0}, "0  (ttyS0)"},
     {"PortWithAnEmptyName", {{"ttyS0", "/dev/ttyS0"}, {"", "/dev/ttyS1"}}, {1}, "1  ()"},
+    // Filling the popup must leave its one row unchosen, or choosing it would
+    // change nothing and leave the user stuck.
+    {"OnlyPort", {{"ttyUSB0", "/dev/ttyUSB0"}}, {0}, "0  (ttyUSB0)"},
 };
 
 void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }

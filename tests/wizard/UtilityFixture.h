@@ -11,6 +11,7 @@
 #include <framework/Application.h>
 #include <framework/Instance.h>
 #include <framework/System.h>
+#include <framework/testing/SerialPorts.h>
 #include <wizard/CheckUpdate.h>
 #include <wizard/Dovrelle.h>
 #include <wizard/Execute.h>

@@ -3,6 +3,7 @@
 
 #include <app/App.h>
 #include <framework/StaticText.h>
+#include <framework/testing/Version.h>
 
 #include <functional>
 #include <ostream>
@@ -33,10 +34,6 @@ protected:
     void SetUp() override {
         framework::testing::UseVersion(12, 3, 45, 678);
         UtilityTest::SetUp();
-    }
-    void TearDown() override {
-        UtilityTest::TearDown();
-        framework::testing::UseBuildVersion();
     }
 };
 

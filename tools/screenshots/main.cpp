@@ -21,6 +21,7 @@
 #include <framework/PopupMenu.h>
 #include <framework/PushButton.h>
 #include <framework/System.h>
+#include <framework/testing/SerialPorts.h>
 #include <wizard/CheckUpdate.h>
 #include <wizard/Dovrelle.h>
 #include <wizard/Execute.h>
