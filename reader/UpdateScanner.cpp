@@ -45,10 +45,10 @@ framework::Task UpdateScanner::Event_Run() {
     link.serial->Close();
 }
 
-Task UpdateScanner::SendAndWait(const Link& link, std::string frame) {
+Task UpdateScanner::SendAndWait(Link link, std::string frame) {
     link.serial->Write(frame);
     co_await link.serial->XmitWait();
-    co_await framework::YieldUntil([&link] { return link.singleResponse->Text() != ""; });
+    co_await framework::YieldUntil([link] { return link.singleResponse->Text() != ""; });
     link.response->AppendText(link.singleResponse->Text());
 }
 
@@ -56,7 +56,7 @@ std::string UpdateScanner::ChosenLevel() {
     return WindowInstance(shared::kSelectPort)->Get<StaticText>(shared::kSliderValue)->Text();
 }
 
-Task UpdateScanner::UpdateSequence(const Link& link) {
+Task UpdateScanner::UpdateSequence(Link link) {
     link.singleResponse->SetText("");
     co_await SendAndWait(link, protocol::SetThreshFrame(ChosenLevel()));
 
@@ -71,7 +71,7 @@ Task UpdateScanner::UpdateSequence(const Link& link) {
     WindowInstance(shared::kCheckUpdate)->Show();
 }
 
-Task UpdateScanner::CheckSequence(const Link& link, const protocol::ThresholdTable& table) {
+Task UpdateScanner::CheckSequence(Link link, protocol::ThresholdTable table) {
     link.singleResponse->SetText("");
     co_await SendAndWait(link, protocol::GetConfigFrame());
 
