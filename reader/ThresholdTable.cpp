@@ -12,16 +12,4 @@ ThresholdTable BuildThresholdTable() {
     return table;
 }
 
-double ReplyThreshold(std::string_view reply) {
-    return framework::Val(framework::Mid(reply, 16, 2));
-}
-
-std::optional<ReadBack> MatchAt(const ThresholdTable& table, int level, double threshold) {
-    const std::string& entry = table[static_cast<std::size_t>(level)];
-    if (framework::Val(entry) != threshold) {
-        return std::nullopt;
-    }
-    return ReadBack{level, entry};
-}
-
 } // namespace protocol

@@ -1,19 +1,19 @@
 #include "UpdateScanner.h"
 
-#include <optional>
+#include <utility>
 
 #include <framework/Instance.h>
 #include <framework/MsgBox.h>
 #include <framework/System.h>
 #include <framework/Text.h>
 
+#include "CheckOutcome.h"
 #include "CommandFrame.h"
+#include "ReadBack.h"
 #include "SharedControls.h"
 
-using framework::EndOfLine;
 using framework::MsgBox;
 using framework::StaticText;
-using framework::Str;
 using framework::Task;
 using framework::WindowInstance;
 
@@ -45,10 +45,10 @@ framework::Task UpdateScanner::Event_Run() {
     link.serial->Close();
 }
 
-Task UpdateScanner::SendAndWait(const Link& link, std::string frame) {
+Task UpdateScanner::SendAndWait(Link link, std::string frame) {
     link.serial->Write(frame);
     co_await link.serial->XmitWait();
-    co_await framework::YieldUntil([&link] { return link.singleResponse->Text() != ""; });
+    co_await framework::YieldUntil([link] { return link.singleResponse->Text() != ""; });
     link.response->AppendText(link.singleResponse->Text());
 }
 
@@ -56,7 +56,7 @@ std::string UpdateScanner::ChosenLevel() {
     return WindowInstance(shared::kSelectPort)->Get<StaticText>(shared::kSliderValue)->Text();
 }
 
-Task UpdateScanner::UpdateSequence(const Link& link) {
+Task UpdateScanner::UpdateSequence(Link link) {
     link.singleResponse->SetText("");
     co_await SendAndWait(link, protocol::SetThreshFrame(ChosenLevel()));
 
@@ -71,31 +71,15 @@ Task UpdateScanner::UpdateSequence(const Link& link) {
     WindowInstance(shared::kCheckUpdate)->Show();
 }
 
-Task UpdateScanner::CheckSequence(const Link& link, const protocol::ThresholdTable& table) {
+Task UpdateScanner::CheckSequence(Link link, protocol::ThresholdTable table) {
     link.singleResponse->SetText("");
     co_await SendAndWait(link, protocol::GetConfigFrame());
 
-    // The read-back: the first level whose entry equals the reply's threshold as
-    // a number, giving way between the passes of the search.
-    double threshold = protocol::ReplyThreshold(link.singleResponse->Text());
-    std::optional<protocol::ReadBack> found;
-    for (int level = 0; level <= static_cast<int>(table.size()) - 1; ++level) {
-        found = protocol::MatchAt(table, level, threshold);
-        if (found || level == static_cast<int>(table.size()) - 1) {
-            break;
-        }
+    // The read-back gives way between the passes of its search.
+    protocol::ReadBackSearch search(link.singleResponse->Text(), std::move(table));
+    while (!search.Step()) {
         co_await framework::Yield();
     }
-
-    // A reader that rejected SETTHRESH still answers it, and reads back the
-    // threshold it kept: only the level that went out counts as a success.
-    if (found && Str(found->level) == ChosenLevel()) {
-        MsgBox("The update was successful!" + EndOfLine() + EndOfLine() +
-               "The Ravensmoor has been set to a sensitivity of " + found->entry + " (" +
-               Str(found->level) + ")." + EndOfLine() + EndOfLine() +
-               "The utility will now close.");
-    } else {
-        MsgBox("Sorry. The update was unsuccessful. The utility will now close.");
-    }
+    MsgBox(protocol::DecideReadBack(search.Found(), ChosenLevel()).message);
     framework::Quit(0);
 }

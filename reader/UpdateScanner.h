@@ -20,7 +20,9 @@ protected:
     framework::Task Event_Run() override;
 
 private:
-    // The update window's controls, found once and held for the run.
+    // The update window's controls, found once and held for the run. The steps
+    // below take it by value: a step is a coroutine, and its frame may outlive
+    // the caller's locals that a reference would point into.
     struct Link {
         framework::Ref<framework::Serial> serial;
         framework::Ref<framework::StaticText> singleResponse;
@@ -30,7 +32,7 @@ private:
 
     // The level digit the user set on the port and level window.
     static std::string ChosenLevel();
-    static framework::Task SendAndWait(const Link& link, std::string frame);
-    static framework::Task UpdateSequence(const Link& link);
-    static framework::Task CheckSequence(const Link& link, const protocol::ThresholdTable& table);
+    static framework::Task SendAndWait(Link link, std::string frame);
+    static framework::Task UpdateSequence(Link link);
+    static framework::Task CheckSequence(Link link, protocol::ThresholdTable table);
 };

@@ -69,30 +69,15 @@ TEST_P(CheckReport, NamesTheThresholdTheReaderReportsOrTheFailure) {
     EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{GetParam().report});
 }
 
-// How the worker reads characters 16 and 17 of the reply back to a level. Where
-// a reply can match, the level chosen is the one it gives, so that the reading
-// alone decides; one row chooses another level than the reply's.
-std::string ConfigReply(const std::string& at16, const std::string& after = "\r") {
-    return "RMR100 CONFIG T" + at16 + after;
-}
+// The worker's read-back end to end: the reading and the decision have their
+// own table with the reader library's tests.
+std::string ConfigReply(const std::string& at16) { return "RMR100 CONFIG T" + at16 + "\r"; }
 
 INSTANTIATE_TEST_SUITE_P(
     ReadBack, CheckReport,
     ::testing::Values(CheckCase{"SeventyTwoIsLevelFour", 4, ConfigReply("72"), Success("72%", 4)},
-                      CheckCase{"SixtyFourIsLevelZero", 0, ConfigReply("64"), Success("64%", 0)},
-                      CheckCase{"EightyTwoIsLevelNine", 9, ConfigReply("82"), Success("82%", 9)},
-                      CheckCase{"CharactersFromEighteenOnAreIgnored", 0,
-                                ConfigReply("64", "5 OK\r"), Success("64%", 0)},
                       CheckCase{"AnotherLevelThanChosen", 1, ConfigReply("72"), kFailure},
-                      CheckCase{"OddValue", 3, ConfigReply("65"), kFailure},
-                      CheckCase{"BelowTheTable", 3, ConfigReply("62"), kFailure},
-                      CheckCase{"AboveTheTable", 3, ConfigReply("84"), kFailure},
-                      CheckCase{"Zeros", 3, ConfigReply("00"), kFailure},
-                      // Seventeen characters: the CR stands at 17, leaving one digit.
-                      CheckCase{"SeventeenCharacters", 7, ConfigReply("7"), kFailure},
-                      CheckCase{"SixteenCharacters", 3, ConfigReply(""), kFailure},
-                      CheckCase{"Letters", 3, ConfigReply("AB"), kFailure},
-                      CheckCase{"Blanks", 3, ConfigReply("  "), kFailure}),
+                      CheckCase{"OddValue", 3, ConfigReply("65"), kFailure}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A reader that answers SETTHRESH but keeps its threshold has not been updated,

@@ -1,0 +1,62 @@
+#include <reader/CheckOutcome.h>
+#include <reader/ThresholdTable.h>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+const std::string kFailure = "Sorry. The update was unsuccessful. The utility will now close.";
+
+std::string Success(const std::string& entry, int level) {
+    return "The update was successful!\n\nThe Ravensmoor has been set to a sensitivity of " +
+           entry + " (" + std::to_string(level) + ").\n\nThe utility will now close.";
+}
+
+// A GETCONFIG reply whose characters 16 on are `at16` and then `after`.
+std::string ConfigReply(const std::string& at16, const std::string& after = "\r") {
+    return "RMR100 CONFIG T" + at16 + after;
+}
+
+struct ReadBackCase {
+    const char* name;
+    const char* chosenLevel;
+    std::string reply;
+    std::string message; // success where it is not the failure text
+    friend void PrintTo(const ReadBackCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ReadBackDecision : public ::testing::TestWithParam<ReadBackCase> {};
+
+TEST_P(ReadBackDecision, ReportsTheLevelReadBackOnlyWhenItIsTheOneChosen) {
+    const protocol::CheckOutcome outcome = protocol::DecideReadBack(
+        GetParam().reply, protocol::BuildThresholdTable(), GetParam().chosenLevel);
+    EXPECT_EQ(outcome.message, GetParam().message);
+    EXPECT_EQ(outcome.success, GetParam().message != kFailure);
+}
+
+// Where a reply can match, most rows choose the level it gives, so that the
+// reading alone decides.
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ReadBackDecision,
+    ::testing::Values(
+        ReadBackCase{"SeventyTwoIsLevelFour", "4", ConfigReply("72"), Success("72%", 4)},
+        ReadBackCase{"SixtyFourIsLevelZero", "0", ConfigReply("64"), Success("64%", 0)},
+        ReadBackCase{"EightyTwoIsLevelNine", "9", ConfigReply("82"), Success("82%", 9)},
+        ReadBackCase{"CharactersFromEighteenOnAreIgnored", "0", ConfigReply("64", "5 OK\r"),
+                     Success("64%", 0)},
+        ReadBackCase{"AnotherLevelThanChosen", "1", ConfigReply("72"), kFailure},
+        ReadBackCase{"OddValue", "3", ConfigReply("65"), kFailure},
+        ReadBackCase{"BelowTheTable", "3", ConfigReply("62"), kFailure},
+        ReadBackCase{"AboveTheTable", "3", ConfigReply("84"), kFailure},
+        ReadBackCase{"Zeros", "3", ConfigReply("00"), kFailure},
+        // Seventeen characters: the CR stands at 17, leaving one digit.
+        ReadBackCase{"SeventeenCharacters", "7", ConfigReply("7"), kFailure},
+        ReadBackCase{"SixteenCharacters", "3", ConfigReply(""), kFailure},
+        ReadBackCase{"Letters", "3", ConfigReply("AB"), kFailure},
+        ReadBackCase{"Blanks", "3", ConfigReply("  "), kFailure}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
