@@ -75,6 +75,7 @@ test)
     ensure_comma_locale
     find app bench framework reader tests tools wizard \( -name '*.cpp' -o -name '*.h' \) -print0 |
         xargs -0 clang-format --dry-run -Werror
+    tools/include-direction.sh
     build build all -DBUILD_TESTING=ON
     ctest --test-dir build --output-on-failure -j 8
     # The same suite again under AddressSanitizer (leaks included) and
