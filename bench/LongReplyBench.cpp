@@ -116,14 +116,6 @@ struct Taken {
 
 enum class Measure { Cpu, CpuAndTrickle, Memory };
 
-// Waits for what the simulated reader's own thread does, which no event of this
-// thread's loop tells of: a timer wakes the loop to look. Never while measuring.
-Task YieldUntilReader(std::function<bool()> ready) {
-    QTimer poll;
-    poll.start(1);
-    co_await framework::YieldUntil(std::move(ready));
-}
-
 // The reader has been sent a command and stays silent: the worker waits while
 // `text` comes in; then a CR ends the reply.
 Task TakeInLongReply(SimulatedReader& reader, std::string text, Measure measure, Taken& taken) {
@@ -156,9 +148,9 @@ Task UpdateWithLongReply(SimulatedReader& reader, std::string text, Measure meas
     reader.SetOptions(Silent());
     std::size_t frames = reader.Frames().size();
     co_await bench::ShowAndPressUpdate();
-    co_await YieldUntilReader([&reader, frames] { return reader.Frames().size() > frames; });
+    co_await bench::YieldUntilReader([&reader, frames] { return reader.Frames().size() > frames; });
     co_await TakeInLongReply(reader, std::move(text), measure, taken);
-    co_await YieldUntilReader(
+    co_await bench::YieldUntilReader(
         [&reader, frames] { return reader.Frames().size() > frames + 1; }); // CHECKSUM
     reader.Send("OK\r");
     co_await framework::YieldUntil(bench::WorkerDone);
@@ -235,7 +227,8 @@ private:
         testsupport::MessageBoxes boxes; // answers the check's report
         std::size_t frames = m_reader.Frames().size();
         Instance<CheckUpdate>()->Get<framework::PushButton>("Check")->Push();
-        co_await YieldUntilReader([this, frames] { return m_reader.Frames().size() > frames; });
+        co_await bench::YieldUntilReader(
+            [this, frames] { return m_reader.Frames().size() > frames; });
         co_await TakeInLongReply(m_reader, LongText(kLong), Measure::Memory, m_memory);
         // Stay, and with us the box watcher, until the check's report has been answered.
         co_await framework::YieldUntil([] { return framework::QuitRequested(); });
