@@ -76,6 +76,23 @@ inline Summary Summarise(std::vector<double> values) {
     return s;
 }
 
+// The median of `over[i] / under[i]`, each pair measured back to back: unlike
+// a ratio of two medians it holds up when the machine's load changes during the
+// run. 0 when a pair is missing or a divisor is not positive.
+inline double MedianOfRatios(const std::vector<double>& over, const std::vector<double>& under) {
+    if (over.empty() || over.size() != under.size()) {
+        return 0;
+    }
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < over.size(); ++i) {
+        if (under[i] <= 0) {
+            return 0;
+        }
+        ratios.push_back(over[i] / under[i]);
+    }
+    return Summarise(ratios).median;
+}
+
 // One row of the table every benchmark prints.
 inline void Row(const char* name, const char* value, const char* goal, bool met) {
     std::printf("| %-44s | %-34s | %-16s | %-4s |\n", name, value, goal, met ? "met" : "NOT met");

@@ -3,7 +3,7 @@
 //  1. CPU of the event loop's thread to take in 2 and 4 MiB, against a plain
 //     loop that reads the same pseudo-terminal, appends and tests the last byte;
 //  2. after 4 MiB, the share of a core that a trickle of one byte a character
-//     time (1.04 ms) costs;
+//     time (1.04 ms) costs, against the plain loop's for the same trickle;
 //  3. peak resident memory growth per MiB, on the update and the check path,
 //     each in a process of its own, against the plain loop's in another.
 
@@ -24,18 +24,17 @@
 #include <QApplication>
 #include <QTimer>
 
-#include <fcntl.h>
 #include <sched.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "BenchUtil.h"
+#include "PlainPort.h"
 #include "WizardSteps.h"
 #include "support/EventLoop.h"
 
@@ -49,7 +48,7 @@ namespace {
 constexpr std::size_t kMiB = std::size_t(1) << 20;
 constexpr std::size_t kLong = 4 * kMiB;
 constexpr int kRepeats = 7;
-constexpr std::size_t kTrickleBytes = 2000;
+constexpr std::size_t kTrickleBytes = 500;
 
 // Printable ASCII without a CR: each byte is one byte of the buffered text.
 std::string LongText(std::size_t size) {
@@ -63,16 +62,7 @@ std::string LongText(std::size_t size) {
 // The plain loop: read the pseudo-terminal, append, test the last byte for CR.
 class PlainLoop {
 public:
-    explicit PlainLoop(SimulatedReader& reader)
-        : m_reader(reader), m_fd(::open(reader.SlavePath().c_str(), O_RDWR | O_NOCTTY)) {
-        termios raw{};
-        ::tcgetattr(m_fd, &raw);
-        ::cfmakeraw(&raw);
-        ::tcsetattr(m_fd, TCSANOW, &raw);
-    }
-    ~PlainLoop() { ::close(m_fd); }
-    PlainLoop(const PlainLoop&) = delete;
-    PlainLoop& operator=(const PlainLoop&) = delete;
+    explicit PlainLoop(SimulatedReader& reader) : m_reader(reader), m_port(reader.SlavePath()) {}
 
     // CPU seconds of this thread to take in `text`, or -1. The text is handed to
     // the reader by the caller's move, so its copy is no part of what is measured.
@@ -81,16 +71,7 @@ public:
         double cpu = bench::ThreadCpuSeconds();
         m_reader.Send(std::move(text));
         bool complete = false;
-        char chunk[4096];
-        while (m_fd >= 0 && m_buffered.size() < size && !complete) {
-            ssize_t n = ::read(m_fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                break;
-            }
-            m_buffered.append(chunk, static_cast<std::size_t>(n));
+        while (m_buffered.size() < size && !complete && m_port.ReadSome(m_buffered)) {
             complete = m_buffered.back() == '\r';
         }
         cpu = bench::ThreadCpuSeconds() - cpu;
@@ -99,7 +80,7 @@ public:
 
 private:
     SimulatedReader& m_reader;
-    int m_fd;
+    bench::PlainPort m_port;
     std::string m_buffered;
 };
 
@@ -136,14 +117,6 @@ struct Taken {
 
 enum class Measure { Cpu, CpuAndTrickle, Memory };
 
-// Waits for what the simulated reader's own thread does, which no event of this
-// thread's loop tells of: a timer wakes the loop to look. Never while measuring.
-Task YieldUntilReader(std::function<bool()> ready) {
-    QTimer poll;
-    poll.start(1);
-    co_await framework::YieldUntil(std::move(ready));
-}
-
 // The reader has been sent a command and stays silent: the worker waits while
 // `text` comes in; then a CR ends the reply.
 Task TakeInLongReply(SimulatedReader& reader, std::string text, Measure measure, Taken& taken) {
@@ -176,9 +149,9 @@ Task UpdateWithLongReply(SimulatedReader& reader, std::string text, Measure meas
     reader.SetOptions(Silent());
     std::size_t frames = reader.Frames().size();
     co_await bench::ShowAndPressUpdate();
-    co_await YieldUntilReader([&reader, frames] { return reader.Frames().size() > frames; });
+    co_await bench::YieldUntilReader([&reader, frames] { return reader.Frames().size() > frames; });
     co_await TakeInLongReply(reader, std::move(text), measure, taken);
-    co_await YieldUntilReader(
+    co_await bench::YieldUntilReader(
         [&reader, frames] { return reader.Frames().size() > frames + 1; }); // CHECKSUM
     reader.Send("OK\r");
     co_await framework::YieldUntil(bench::WorkerDone);
@@ -187,8 +160,9 @@ Task UpdateWithLongReply(SimulatedReader& reader, std::string text, Measure meas
 struct CpuResults {
     std::vector<double> plain[2]; // 2 MiB, 4 MiB
     std::vector<double> program[2];
-    Taken trickle;
-    Share plainTrickle;
+    // After each 4 MiB, by turns with the plain loop's.
+    std::vector<Share> trickle;
+    std::vector<Share> plainTrickle;
 };
 
 enum class Mode { Cpu, UpdateMemory, CheckMemory, PlainMemory };
@@ -217,26 +191,29 @@ private:
         for (int repeat = 0; repeat < kRepeats; ++repeat) {
             for (int k = 0; k < 2; ++k) {
                 std::size_t size = (k + 1) * 2 * kMiB;
-                bool last = repeat == kRepeats - 1 && k == 1;
+                bool trickle = k == 1;
                 {
                     PlainLoop plain(m_reader);
                     m_cpu.plain[k].push_back(plain.TakeIn(LongText(size)));
-                    if (last) {
+                    if (trickle) {
                         m_reader.SetOptions(Silent(true));
                         double cpu = bench::ThreadCpuSeconds();
                         auto start = bench::Clock::now();
+                        Share share;
                         if (plain.TakeIn(std::string(kTrickleBytes, '.')) >= 0) {
-                            m_cpu.plainTrickle = ShareSince(bench::ThreadCpuSeconds() - cpu, start);
+                            share = ShareSince(bench::ThreadCpuSeconds() - cpu, start);
                         }
+                        m_cpu.plainTrickle.push_back(share);
                         m_reader.SetOptions(Silent());
                     }
                 }
                 Taken taken;
                 co_await UpdateWithLongReply(m_reader, LongText(size),
-                                             last ? Measure::CpuAndTrickle : Measure::Cpu, taken);
+                                             trickle ? Measure::CpuAndTrickle : Measure::Cpu,
+                                             taken);
                 m_cpu.program[k].push_back(taken.cpu);
-                if (last) {
-                    m_cpu.trickle = taken;
+                if (trickle) {
+                    m_cpu.trickle.push_back(taken.trickle);
                 }
             }
         }
@@ -251,7 +228,8 @@ private:
         testsupport::MessageBoxes boxes; // answers the check's report
         std::size_t frames = m_reader.Frames().size();
         Instance<CheckUpdate>()->Get<framework::PushButton>("Check")->Push();
-        co_await YieldUntilReader([this, frames] { return m_reader.Frames().size() > frames; });
+        co_await bench::YieldUntilReader(
+            [this, frames] { return m_reader.Frames().size() > frames; });
         co_await TakeInLongReply(m_reader, LongText(kLong), Measure::Memory, m_memory);
         // Stay, and with us the box watcher, until the check's report has been answered.
         co_await framework::YieldUntil([] { return framework::QuitRequested(); });
@@ -309,11 +287,27 @@ void PrintCpuRows(const CpuResults& r) {
     std::snprintf(value, sizeof value, "%.2f (%.1f / %.1f ms; plain loop %.2f)", doubling,
                   program4 * 1e3, program2 * 1e3, plain2 > 0 ? plain4 / plain2 : 0);
     bench::Row("reply without CR, CPU 4 MiB / 2 MiB", value, "<= 2.3", measured && doubling <= 2.3);
-    const Share& trickle = r.trickle.trickle;
-    std::snprintf(value, sizeof value, "%.2f %% of a core over %.1f s (plain loop %.2f %%)",
-                  trickle.percent, trickle.seconds, r.plainTrickle.percent);
-    bench::Row("1 byte a char time after 4 MiB without CR", value, "<= 5 %",
-               trickle.percent >= 0 && trickle.percent <= 5.0);
+}
+
+// The machine's load raises both shares alike, so the goal is their ratio.
+void PrintTrickleRow(const CpuResults& r) {
+    std::vector<double> program;
+    std::vector<double> plain;
+    std::vector<double> seconds;
+    for (std::size_t i = 0; i < r.trickle.size() && i < r.plainTrickle.size(); ++i) {
+        program.push_back(r.trickle[i].percent);
+        plain.push_back(r.plainTrickle[i].percent);
+        seconds.push_back(r.trickle[i].seconds);
+    }
+    bool measured = !program.empty() && r.trickle.size() == r.plainTrickle.size() &&
+                    std::all_of(program.begin(), program.end(), [](double p) { return p >= 0; });
+    double ratio = measured ? bench::MedianOfRatios(program, plain) : 0;
+    char value[160];
+    std::snprintf(value, sizeof value,
+                  "%.2fx (%.2f %% vs plain loop %.2f %% of a core, n=%zu x %.1f s)", ratio,
+                  Median(program), Median(plain), program.size(), Median(seconds));
+    bench::Row("1 byte a char time after 4 MiB, CPU / plain", value, "<= 3x",
+               measured && ratio > 0 && ratio <= 3.0);
 }
 
 void PrintMemoryRow(const char* name, double growth, double plain) {
@@ -369,6 +363,7 @@ int main(int argc, char** argv) {
         return memory.rss > 0 ? 0 : 1;
     }
     PrintCpuRows(cpu);
+    PrintTrickleRow(cpu);
     double plain = GrowthInFreshProcess("plain-memory");
     PrintMemoryRow("peak memory growth, long reply on update",
                    GrowthInFreshProcess("update-memory"), plain);

@@ -171,20 +171,12 @@ int main(int argc, char** argv) {
         bench::Row("peak resident memory at first frame", "incomplete run", "<= 1.1x", false);
         return 1;
     }
-    // Each pair ran back to back, so the median of their ratios holds up when
-    // the machine's load changes during the run.
-    std::vector<double> timeRatios;
-    std::vector<double> memoryRatios;
-    for (std::size_t i = 0; i < utility.paintedMs.size(); ++i) {
-        timeRatios.push_back(utility.paintedMs[i] / plain.paintedMs[i]);
-        memoryRatios.push_back(utility.peakMiB[i] / plain.peakMiB[i]);
-    }
     auto time = bench::Summarise(utility.paintedMs);
     auto timePlain = bench::Summarise(plain.paintedMs);
     auto memory = bench::Summarise(utility.peakMiB);
     auto memoryPlain = bench::Summarise(plain.peakMiB);
-    double timeRatio = bench::Summarise(timeRatios).median;
-    double memoryRatio = bench::Summarise(memoryRatios).median;
+    double timeRatio = bench::MedianOfRatios(utility.paintedMs, plain.paintedMs);
+    double memoryRatio = bench::MedianOfRatios(utility.peakMiB, plain.peakMiB);
     char value[160];
     std::snprintf(value, sizeof value, "%.3fx (medians %.1f vs plain Qt %.1f ms, n=%d)", timeRatio,
                   time.median, timePlain.median, runs);

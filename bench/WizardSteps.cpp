@@ -19,4 +19,10 @@ framework::Task ShowAndPressUpdate() {
     framework::Instance<Execute>()->Get<framework::PushButton>("Update")->Push();
 }
 
+framework::Task YieldUntilReader(std::function<bool()> ready) {
+    QTimer poll;
+    poll.start(1);
+    co_await framework::YieldUntil(std::move(ready));
+}
+
 } // namespace bench

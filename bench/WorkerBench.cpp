@@ -1,8 +1,9 @@
 // The real worker against the simulated reader on a pseudo-terminal:
 //  1. what the process costs while the worker waits on a silent reader;
 //  2. how soon the worker sends the next frame once a reply's CR has arrived;
-//  3. a whole update and check on a line paced like 9600 baud 7E1, against the
-//     time its bytes alone take on such a line.
+//  3. a whole update and check on a line paced like 9600 baud 7E1, against a
+//     plain program that sends the same frames to the same reader, by turns;
+//     each also against the time its bytes alone take on such a line.
 
 #include <app/Startup.h>
 #include <framework/Application.h>
@@ -22,10 +23,12 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
 #include "BenchUtil.h"
+#include "PlainPort.h"
 #include "WizardSteps.h"
 #include "support/EventLoop.h"
 
@@ -33,20 +36,37 @@ using framework::Instance;
 using framework::PushButton;
 using framework::Task;
 using simreader::SimulatedReader;
+using simreader::SimulatedReaderOptions;
 
 namespace {
 
 struct Plan {
     int idleSeconds = 10;
     int updates = 120; // two timed exchanges each
+    int pacedPairs = 11;
 };
 
 struct Results {
     double idleCpuShare = 0;
     double idleWall = 0;
     std::vector<double> pickupMs;
-    std::size_t pacedFirstFrame = 0;
 };
+
+SimulatedReaderOptions PacedLine() {
+    SimulatedReaderOptions paced;
+    paced.pace = true;
+    return paced;
+}
+
+// Where a paced update and check begins in what the reader has recorded.
+struct PacedStart {
+    std::size_t frame = 0;
+    std::size_t reply = 0;
+};
+
+PacedStart NextPaced(const SimulatedReader& reader) {
+    return {reader.Frames().size(), reader.RepliesWritten()};
+}
 
 class Driver : public framework::Thread {
 public:
@@ -93,27 +113,190 @@ protected:
                                                                  *frames[k].replyCrWritten));
             }
         }
+        framework::Quit(0);
+    }
 
-        // 3. One update and its check on a paced line; the check quits the utility.
-        SimulatedReaderOptions paced;
-        paced.pace = true;
-        m_reader.SetOptions(paced);
-        m_boxes = std::make_unique<testsupport::MessageBoxes>(); // answers the check's report
-        m_results.pacedFirstFrame = m_reader.Frames().size();
+private:
+    SimulatedReader& m_reader;
+    Plan m_plan;
+    Results& m_results;
+};
+
+// One update on an unpaced line, so that what it shows has been shown before;
+// then one update and its check on a paced line. The check quits the utility.
+class PacedDriver : public framework::Thread {
+public:
+    PacedDriver(SimulatedReader& reader, PacedStart& start) : m_reader(reader), m_start(start) {}
+
+protected:
+    Task Event_Run() override {
+        Instance<SelectPort>()->Get<framework::PopupMenu>("ComPorts")->SetListIndex(0);
+        m_reader.SetOptions({});
         co_await bench::ShowAndPressUpdate();
         co_await framework::YieldUntil(bench::WorkerDone);
+        m_reader.SetOptions(PacedLine());
+        testsupport::MessageBoxes boxes; // answers the check's report
+        m_start = NextPaced(m_reader);
+        co_await bench::ShowAndPressUpdate();
+        co_await framework::YieldUntil(bench::WorkerDone);
+        // A user presses Check long after RESET has gone. On a pseudo-terminal
+        // the check's flush on opening drops what the reader has not read yet.
+        auto resetRead = [this] {
+            return m_reader.ReceivedBytes().ends_with(protocol::ResetFrame());
+        };
+        if (!resetRead()) {
+            co_await bench::YieldUntilReader(resetRead);
+        }
         Instance<CheckUpdate>()->Get<PushButton>("Check")->Push();
         // Stay, and with us the box watcher, until the check's report has been answered.
         co_await framework::YieldUntil([] { return framework::QuitRequested(); });
     }
 
 private:
-    using SimulatedReaderOptions = simreader::SimulatedReaderOptions;
     SimulatedReader& m_reader;
-    Plan m_plan;
-    Results& m_results;
-    std::unique_ptr<testsupport::MessageBoxes> m_boxes;
+    PacedStart& m_start;
 };
+
+// One life of the utility in this process, driven until it quits.
+void RunUtility(SimulatedReader& reader, const std::shared_ptr<framework::Thread>& driver) {
+    framework::Initialise();
+    MakeClassesKnown();
+    framework::testing::UseSerialPorts({{"ttyUSB0", reader.SlavePath()}});
+    StartUtility();
+    driver->Run();
+    framework::RunEventLoop();
+    ShutDownUtilityParts();
+    framework::Shutdown();
+}
+
+// What the utility's update and check send, sent by a plain program: the
+// update's session opens the port, sends SETTHRESH and CHECKSUM, each followed
+// by reading its reply to the CR, then RESET, and closes; the check's session
+// opens it again for GETCONFIG and its reply.
+bool PlainUpdateAndCheck(const std::string& device, const std::string& level) {
+    {
+        bench::PlainPort port(device);
+        if (!port.Send(protocol::SetThreshFrame(level)) || !port.ReadReply() ||
+            !port.Send(protocol::ChecksumFrame()) || !port.ReadReply() ||
+            !port.Send(protocol::ResetFrame())) {
+            return false;
+        }
+    }
+    bench::PlainPort port(device);
+    return port.Send(protocol::GetConfigFrame()) && port.ReadReply();
+}
+
+constexpr std::array<const char*, 4> kUpdateAndCheck = {"SETTHRESH", "CHECKSUM", "RESET",
+                                                        "GETCONFIG"};
+
+struct PacedRun {
+    double wallMs = -1;
+    double wireMs = 0;
+    std::size_t bytes = 0;
+};
+
+// The update and check that the reader recorded from `start` on, timed at the
+// reader's end of the line: from the start of the first byte it received to the
+// end of the last reply byte it sent.
+PacedRun TimePaced(const SimulatedReader& reader, PacedStart start) {
+    PacedRun paced;
+    // The host may have read the last CR before the reader has noted it.
+    if (!reader.WaitForReplies(start.reply + 3, std::chrono::seconds(20))) {
+        return paced;
+    }
+    auto frames = reader.Frames();
+    const std::size_t first = start.frame;
+    if (frames.size() != first + kUpdateAndCheck.size() || !frames.back().replyCrWritten) {
+        return paced;
+    }
+    for (std::size_t k = 0; k < kUpdateAndCheck.size(); ++k) {
+        if (frames[first + k].command != kUpdateAndCheck[k]) {
+            return paced;
+        }
+    }
+    // The reader counts a byte as arrived at the end of its character time, so
+    // the first byte's own time is added.
+    paced.wallMs = bench::Milliseconds(*frames.back().replyCrWritten -
+                                       frames[first].firstByteArrival + SimulatedReader::kCharTime);
+    // Every byte both ways, one after another: the host sends only once a reply
+    // is in, and RESET has none.
+    int threshold = reader.Threshold();
+    paced.bytes = protocol::SetThreshFrame(frames[first].argument).size() +
+                  protocol::ChecksumFrame().size() + protocol::ResetFrame().size() +
+                  protocol::GetConfigFrame().size() +
+                  simreader::StandardReply("SETTHRESH", threshold).size() +
+                  simreader::StandardReply("CHECKSUM", threshold).size() +
+                  simreader::StandardReply("GETCONFIG", threshold).size();
+    paced.wireMs = double(paced.bytes) * bench::Milliseconds(SimulatedReader::kCharTime);
+    return paced;
+}
+
+struct PacedSeries {
+    std::vector<PacedRun> utility;
+    std::vector<PacedRun> plain;
+};
+
+// The utility and the plain program by turns, each going first every other
+// time, so that a change in the machine's load meets both.
+PacedSeries ComparePaced(SimulatedReader& reader, int pairs) {
+    PacedSeries series;
+    std::string level;
+    for (const auto& frame : reader.Frames()) {
+        if (frame.command == "SETTHRESH") {
+            level = frame.argument; // the level the utility sends
+        }
+    }
+    auto utility = [&reader] {
+        PacedStart start;
+        RunUtility(reader, std::make_shared<PacedDriver>(reader, start));
+        return TimePaced(reader, start);
+    };
+    auto plain = [&reader, &level] {
+        reader.SetOptions(PacedLine());
+        PacedStart start = NextPaced(reader);
+        return PlainUpdateAndCheck(reader.SlavePath(), level) ? TimePaced(reader, start)
+                                                              : PacedRun{};
+    };
+    for (int i = 0; i < pairs; ++i) {
+        if (i % 2 == 0) {
+            series.utility.push_back(utility());
+            series.plain.push_back(plain());
+        } else {
+            series.plain.push_back(plain());
+            series.utility.push_back(utility());
+        }
+        if (series.utility.back().wallMs < 0 || series.plain.back().wallMs < 0) {
+            break;
+        }
+    }
+    return series;
+}
+
+// False when the run did not complete.
+bool PrintPacedRow(const PacedSeries& series, int pairs) {
+    const char* name = "paced update and check, wall / plain host";
+    if (pairs <= 0 || series.utility.size() != std::size_t(pairs) ||
+        series.plain.size() != std::size_t(pairs) || series.utility.back().wallMs < 0 ||
+        series.plain.back().wallMs < 0) {
+        bench::Row(name, "incomplete run", "<= 1.02x", false);
+        return false;
+    }
+    std::vector<double> utilityMs;
+    std::vector<double> plainMs;
+    for (std::size_t i = 0; i < series.utility.size(); ++i) {
+        utilityMs.push_back(series.utility[i].wallMs);
+        plainMs.push_back(series.plain[i].wallMs);
+    }
+    double ratio = bench::MedianOfRatios(utilityMs, plainMs);
+    double utility = bench::Summarise(utilityMs).median;
+    double plain = bench::Summarise(plainMs).median;
+    const PacedRun& wire = series.utility.front();
+    char value[200];
+    std::snprintf(value, sizeof value, "%.3fx (%.1f vs %.1f ms, n=%d); wall / wire %.3f vs %.3f",
+                  ratio, utility, plain, pairs, utility / wire.wireMs, plain / wire.wireMs);
+    bench::Row(name, value, "<= 1.02x", ratio <= 1.02);
+    return true;
+}
 
 } // namespace
 
@@ -125,20 +308,17 @@ int main(int argc, char** argv) {
     if (argc > 2) {
         plan.updates = std::atoi(argv[2]);
     }
+    if (argc > 3) {
+        plan.pacedPairs = std::atoi(argv[3]);
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qtApp(argc, argv);
     SimulatedReader reader;
     reader.Start();
-    framework::Initialise();
-    MakeClassesKnown();
-    framework::testing::UseSerialPorts({{"ttyUSB0", reader.SlavePath()}});
-    StartUtility();
 
     Results results;
-    std::make_shared<Driver>(reader, plan, results)->Run();
-    framework::RunEventLoop();
-    ShutDownUtilityParts();
-    framework::Shutdown();
+    RunUtility(reader, std::make_shared<Driver>(reader, plan, results));
+    PacedSeries paced = ComparePaced(reader, plan.pacedPairs);
 
     char value[160];
     std::snprintf(value, sizeof value, "%.3f %% of a core over %.1f s", results.idleCpuShare,
@@ -151,28 +331,5 @@ int main(int argc, char** argv) {
     bench::Row("reply CR to next frame's first byte", value, "median <= 1 ms",
                pickup.median <= 1.0);
 
-    auto frames = reader.Frames();
-    std::size_t p = results.pacedFirstFrame;
-    bool complete = frames.size() == p + 4 && frames.back().replyCrWritten.has_value();
-    if (complete) {
-        // At the reader's end of the line: from the end of the first byte it
-        // received to the end of the last reply byte it sent, plus the first
-        // byte's own time.
-        double wall = bench::Milliseconds(*frames.back().replyCrWritten -
-                                          frames[p].firstByteArrival + SimulatedReader::kCharTime);
-        int threshold = reader.Threshold();
-        std::size_t bytes = protocol::SetThreshFrame(frames[p].argument).size() +
-                            protocol::ChecksumFrame().size() + protocol::ResetFrame().size() +
-                            protocol::GetConfigFrame().size() +
-                            simreader::StandardReply("SETTHRESH", threshold).size() +
-                            simreader::StandardReply("CHECKSUM", threshold).size() +
-                            simreader::StandardReply("GETCONFIG", threshold).size();
-        double wire = double(bytes) * bench::Milliseconds(SimulatedReader::kCharTime);
-        std::snprintf(value, sizeof value, "%.3f (%.1f ms for %.1f ms of %zu bytes)", wall / wire,
-                      wall, wire, bytes);
-        bench::Row("paced update and check, wall / wire", value, "<= 1.05", wall / wire <= 1.05);
-    } else {
-        bench::Row("paced update and check, wall / wire", "incomplete run", "<= 1.05", false);
-    }
-    return complete ? 0 : 1;
+    return PrintPacedRow(paced, plan.pacedPairs) ? 0 : 1;
 }
