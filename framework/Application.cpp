@@ -9,6 +9,7 @@
 #include "ReportedVersion.h"
 #include "Window.h"
 #include "qt/DisplayCheck.h"
+#include "qt/ModemLineWatcher.h"
 #include "qt/Scheduler.h"
 #include "qt/SerialPortList.h"
 #include "qt/WindowRegistry.h"
@@ -103,6 +104,7 @@ int Shutdown() {
     state.knownClasses.clear();
     WindowRegistry::Instance().ForgetClasses();
     SerialPortList::Forget();
+    ModemLineWatcher::SetLineSource(nullptr);
     SetReportedVersion(std::nullopt);
     int status = state.quitRequested ? state.quitCode : (state.reportedExceptions > 0 ? 1 : 0);
     state.ownedQtApp.reset();

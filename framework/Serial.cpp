@@ -1,7 +1,5 @@
 #include "Serial.h"
 
-#include <QSerialPort>
-
 #include <map>
 
 #include "qt/PortSession.h"
@@ -107,39 +105,5 @@ YieldAwaiter Serial::XmitWait() {
 const std::string& Serial::LookAhead(Encoding) const { return m_impl->session->Received(); }
 
 std::string Serial::ReadAll(Encoding) { return m_impl->session->TakeReceived(); }
-
-// The test seams' way into the control's inner state.
-struct SerialTesting {
-    static PortSession& Session(const Serial& serial) { return *serial.m_impl->session; }
-};
-
-namespace testing {
-
-// Read back on maps of its own, so that a slip in the mapping to Qt shows.
-Serial::Line AskedOfPort(const Serial& serial) {
-    const QSerialPort& port = SerialTesting::Session(serial).Port();
-    const std::map<QSerialPort::Parity, Serial::Parity> parities = {
-        {QSerialPort::NoParity, Serial::Parity::None},
-        {QSerialPort::EvenParity, Serial::Parity::Even},
-        {QSerialPort::OddParity, Serial::Parity::Odd},
-        {QSerialPort::SpaceParity, Serial::Parity::Space},
-        {QSerialPort::MarkParity, Serial::Parity::Mark}};
-    const std::map<QSerialPort::StopBits, Serial::StopBits> stopBits = {
-        {QSerialPort::OneStop, Serial::StopBits::One},
-        {QSerialPort::OneAndHalfStop, Serial::StopBits::OneAndHalf},
-        {QSerialPort::TwoStop, Serial::StopBits::Two}};
-    const std::map<QSerialPort::FlowControl, Serial::FlowControl> flows = {
-        {QSerialPort::NoFlowControl, Serial::FlowControl::None},
-        {QSerialPort::HardwareControl, Serial::FlowControl::Hardware},
-        {QSerialPort::SoftwareControl, Serial::FlowControl::Software}};
-    return {port.baudRate(), static_cast<int>(port.dataBits()), parities.at(port.parity()),
-            stopBits.at(port.stopBits()), flows.at(port.flowControl())};
-}
-
-void PresentModemLines(Serial& serial, int lines) {
-    SerialTesting::Session(serial).ModemLines().Present(lines);
-}
-
-} // namespace testing
 
 } // namespace framework

@@ -58,19 +58,8 @@ protected:
     bool Apply(const Setting& setting) override;
 
 private:
-    friend struct SerialTesting;
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
-
-namespace testing {
-// What the control asked of its port at the last Open: the port keeps it even
-// where the device ignored it (a pseudo-terminal takes no parity or 7 bits).
-Serial::Line AskedOfPort(const Serial& serial);
-// From now on the control reads these as its port's modem lines, as an adapter
-// would report them (bits of the lines, as LineStateChanged names them), and
-// reads them at once.
-void PresentModemLines(Serial& serial, int lines);
-} // namespace testing
 
 } // namespace framework

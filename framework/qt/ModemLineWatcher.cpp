@@ -3,8 +3,17 @@
 namespace framework {
 
 namespace {
+
 constexpr int kLinePollMs = 100;
+
+ModemLineWatcher::LineSource& Source() {
+    static ModemLineWatcher::LineSource source;
+    return source;
+}
+
 } // namespace
+
+void ModemLineWatcher::SetLineSource(LineSource source) { Source() = std::move(source); }
 
 ModemLineWatcher::ModemLineWatcher(QSerialPort& port, Changed changed)
     : m_port(port), m_changed(std::move(changed)) {
@@ -12,24 +21,13 @@ ModemLineWatcher::ModemLineWatcher(QSerialPort& port, Changed changed)
     QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { Poll(); });
 }
 
-void ModemLineWatcher::Start() {
-    m_active = true;
+void ModemLineWatcher::Start(const std::string& device) {
+    m_device = device;
     m_known = false;
     m_timer.start();
 }
 
-void ModemLineWatcher::Stop() {
-    m_active = false;
-    m_timer.stop();
-}
-
-void ModemLineWatcher::Present(int lines) {
-    m_presented = QSerialPort::PinoutSignals(lines);
-    if (m_active) {
-        m_timer.start();
-        Poll();
-    }
-}
+void ModemLineWatcher::Stop() { m_timer.stop(); }
 
 void ModemLineWatcher::Poll() {
     std::optional<QSerialPort::PinoutSignals> read = Read();
@@ -57,8 +55,12 @@ void ModemLineWatcher::Poll() {
 
 // The port's modem lines, or nothing when the device has none to read.
 std::optional<QSerialPort::PinoutSignals> ModemLineWatcher::Read() {
-    if (m_presented) {
-        return m_presented;
+    if (Source()) {
+        std::optional<int> lines = Source()(m_device);
+        if (!lines) {
+            return std::nullopt;
+        }
+        return QSerialPort::PinoutSignals(*lines);
     }
     m_reading = true;
     QSerialPort::PinoutSignals now = m_port.pinoutSignals();

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace framework {
@@ -17,14 +18,18 @@ public:
 
     ModemLineWatcher(QSerialPort& port, Changed changed);
 
-    // From a fresh first reading, which is no change.
-    void Start();
+    // From a fresh first reading of the device's lines, which is no change.
+    void Start(const std::string& device);
     void Stop();
     // True while the lines are being read: a failed read there is no fault of the port.
     bool Reading() const { return m_reading; }
-    // A test's stand-in for an adapter's lines: read from now on, and at once
-    // while the port is open.
-    void Present(int lines);
+
+    // What a device's modem lines read (bits of the lines, as LineStateChanged
+    // names them), or nothing for a device without them; asked in place of
+    // every port until Shutdown, which goes back to the ports themselves. A
+    // pseudo-terminal has no lines that could change.
+    using LineSource = std::function<std::optional<int>(const std::string& device)>;
+    static void SetLineSource(LineSource source);
 
 private:
     void Poll();
@@ -33,11 +38,10 @@ private:
     QSerialPort& m_port;
     Changed m_changed;
     QTimer m_timer;
-    bool m_active = false;
+    std::string m_device;
     bool m_reading = false;
     bool m_known = false;
     QSerialPort::PinoutSignals m_lines;
-    std::optional<QSerialPort::PinoutSignals> m_presented;
 };
 
 } // namespace framework

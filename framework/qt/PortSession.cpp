@@ -9,6 +9,17 @@
 
 namespace framework {
 
+namespace {
+
+PortSession::Asked& AskedObserver() {
+    static PortSession::Asked observer;
+    return observer;
+}
+
+} // namespace
+
+void PortSession::SetAskedObserver(Asked observer) { AskedObserver() = std::move(observer); }
+
 PortSession::PortSession(Raise raise)
     : m_raise(std::move(raise)), m_port(std::make_unique<QSerialPort>()), m_drain(*m_port),
       m_lines(*m_port,
@@ -35,6 +46,9 @@ bool PortSession::Open(const std::string& device, const Serial::Line& line) {
     }
     m_port->setPortName(QString::fromStdString(device));
     AskOfPort(*m_port, line);
+    if (AskedObserver()) {
+        AskedObserver()(device, *m_port);
+    }
     // Qt would delete the lock of a program that still has the port.
     if (LockedByLiveProcess(*m_port)) {
         return false;
@@ -50,7 +64,7 @@ bool PortSession::Open(const std::string& device, const Serial::Line& line) {
     ++m_session;
     m_faultsTold.clear();
     m_received.clear();
-    m_lines.Start();
+    m_lines.Start(device);
     return true;
 }
 

@@ -38,8 +38,12 @@ public:
     const std::string& Received() const { return m_received; }
     std::string TakeReceived();
 
-    const QSerialPort& Port() const { return *m_port; }
-    ModemLineWatcher& ModemLines() { return m_lines; }
+    // Told at every Open, once the line has been asked of the port and before
+    // the device is opened: a device that ignores part of it (a
+    // pseudo-terminal) can't show afterwards what was asked. One at a time;
+    // none when unset.
+    using Asked = std::function<void(const std::string& device, const QSerialPort& port)>;
+    static void SetAskedObserver(Asked observer);
 
 private:
     enum class State { Closed, Open, Failed };

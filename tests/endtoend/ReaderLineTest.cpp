@@ -11,12 +11,12 @@
 #include <framework/Instance.h>
 #include <framework/Serial.h>
 #include <framework/StaticText.h>
+#include <framework/testing/Serial.h>
 #include <simreader/Replies.h>
 #include <wizard/Execute.h>
 
 #include "WizardFixture.h"
 
-using namespace std::chrono_literals;
 using framework::Instance;
 using framework::Serial;
 using framework::StaticText;
@@ -35,12 +35,11 @@ int Waiting(const std::string& device) {
     return waiting;
 }
 
-std::shared_ptr<Serial> Serial1() { return Instance<Execute>()->Get<Serial>("Serial1").Lock(); }
-
 TEST_F(WizardOnPty, TheWorkerOpensThePortForTheReadersLine) {
+    framework::testing::PortsAsked asked;
     ChooseReaderAndLevel(3);
     Update();
-    EXPECT_EQ(framework::testing::AskedOfPort(*Serial1()),
+    EXPECT_EQ(asked.Of(m_reader->SlavePath()),
               (Serial::Line{9600, 7, Serial::Parity::Even, Serial::StopBits::One,
                             Serial::FlowControl::None}));
 }
@@ -74,17 +73,27 @@ INSTANTIATE_TEST_SUITE_P(Replies, LeftOver,
                                            LeftOverCase{"WaitingOnTheLine", "", "OLD REPLY\r"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// As a USB adapter reports a change of its modem lines while a worker waits.
+// The reader on a USB adapter whose modem lines change while a worker waits:
+// the port the worker opened watches them, and tells each change once.
 TEST_F(WizardOnPty, EachChangeOfTheModemLinesShowsTheLineMessageOnce) {
-    ASSERT_NO_FATAL_FAILURE(UpdateHeldAtTheFirstReply(3));
     constexpr int kDsr = 0x04, kCts = 0x40, kDcd = 0x100;
-    auto serial = Serial1();
-    framework::testing::PresentModemLines(*serial, kDsr | kCts);
+    const std::string device = m_reader->SlavePath();
+    using framework::testing::ModemLineReads;
+    using framework::testing::PresentModemLines;
+    // The lines as presented last have been found, then read again unchanged.
+    auto readAgain = [&] { return WaitFor([&] { return ModemLineReads(device) >= 2; }); };
+    PresentModemLines(device, kDsr | kCts);
+    ASSERT_NO_FATAL_FAILURE(UpdateHeldAtTheFirstReply(3));
+    ASSERT_TRUE(readAgain()) << "the open port's modem lines are never read";
     EXPECT_TRUE(m_boxes.Texts().empty()) << "the first reading is no change";
-    framework::testing::PresentModemLines(*serial, kDsr | kCts | kDcd);
-    framework::testing::PresentModemLines(*serial, kDsr | kCts | kDcd);
-    testsupport::RunEventsFor(300ms); // the control goes on reading them meanwhile
-    framework::testing::PresentModemLines(*serial, kDsr);
+
+    PresentModemLines(device, kDsr | kCts | kDcd);
+    ASSERT_TRUE(WaitFor([&] { return !m_boxes.Texts().empty(); }));
+    ASSERT_TRUE(readAgain());
+    EXPECT_EQ(m_boxes.Texts().size(), 1u);
+    PresentModemLines(device, kDsr);
+    ASSERT_TRUE(WaitFor([&] { return m_boxes.Texts().size() >= 2; }));
+    ASSERT_TRUE(readAgain());
     EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>(2, "Serial Port: Line State Changed."));
     EXPECT_EQ(m_reader->Frames().size(), 1u);
 }

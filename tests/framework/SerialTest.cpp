@@ -10,6 +10,7 @@
 #include <framework/System.h>
 #include <framework/Thread.h>
 #include <framework/Window.h>
+#include <framework/testing/Serial.h>
 #include <framework/testing/SerialPorts.h>
 
 #include <simreader/PtyPair.h>
@@ -22,6 +23,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "FrameworkFixture.h"
 #include "support/EventLoop.h"
@@ -52,6 +54,7 @@ struct Events {
     int data = 0;
     int error = 0;
     int lines = 0;
+    std::vector<int> lastLinesChanged;
     bool closeOnData = false;
     bool closeOnError = false;
 };
@@ -77,7 +80,10 @@ public:
             Close();
         }
     }
-    void Serial1_LineStateChanged(Serial&, const std::vector<int>&) { ++Counted().lines; }
+    void Serial1_LineStateChanged(Serial&, const std::vector<int>& changed) {
+        ++Counted().lines;
+        Counted().lastLinesChanged = changed;
+    }
 
 protected:
     void Layout() override { ApplySettings({{"Width", 100}, {"Height", 50}}); }
@@ -321,6 +327,18 @@ TEST_F(SerialTest, ModemLinesOfAPtyRaiseNothing) {
     EXPECT_EQ(Counted().lines, 0);
     EXPECT_EQ(Counted().error, 0);
     EXPECT_TRUE(Port()->IsOpen());
+}
+
+// As an adapter's lines would read: a pty has none of its own.
+TEST_F(SerialTest, ModemLineChangeNamesTheLinesThatChanged) {
+    constexpr int kDsr = 0x04, kCts = 0x40, kDcd = 0x100;
+    const std::string device = m_pty->SlavePath();
+    framework::testing::PresentModemLines(device, kDsr | kCts);
+    ASSERT_TRUE(Port()->Open());
+    ASSERT_TRUE(WaitFor([&] { return framework::testing::ModemLineReads(device) > 0; }));
+    framework::testing::PresentModemLines(device, kDsr | kDcd);
+    ASSERT_TRUE(WaitFor([] { return Counted().lines > 0; }));
+    EXPECT_EQ(Counted().lastLinesChanged, (std::vector<int>{kCts, kDcd}));
 }
 
 TEST_F(SerialTest, HangUpRaisesErrorOnceAndLetsTheDeviceGo) {
