@@ -8,6 +8,7 @@
 
 #include "Window.h"
 #include "qt/DisplayCheck.h"
+#include "qt/PortRegistry.h"
 #include "qt/Scheduler.h"
 #include "qt/SerialPortList.h"
 #include "qt/WindowRegistry.h"
@@ -27,8 +28,19 @@ struct State {
 };
 
 State& TheState() {
-    static State state;
+    // Never destroyed: when its X connection breaks, Qt's X platform calls
+    // exit() from inside the event loop, and a static destructor would then
+    // tear the QApplication down under the running loop.
+    static State& state = *new State;
     return state;
+}
+
+// Run by exit(). One from inside the event loop (the display went away) never
+// returns to shut down in order, so the serial ports are let go of here.
+void CloseSerialPortsOnExitFromTheLoop() {
+    if (TheState().loopRunning) {
+        PortRegistry::CloseAll();
+    }
 }
 
 } // namespace
@@ -50,6 +62,10 @@ void Initialise() {
         static char* argv[] = {name, nullptr};
         state.ownedQtApp = std::make_unique<QApplication>(argc, argv);
     }
+    // Registered once the QApplication exists, so that it runs before Qt's own
+    // statics are torn down.
+    static const bool exitHooked = std::atexit(CloseSerialPortsOnExitFromTheLoop) == 0;
+    (void)exitHooked;
     // Quitting is the utility's decision (Close, Quit, the end of a check, or the
     // last visible window closed), never Qt's own.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -11,6 +11,8 @@
 #include <optional>
 #include <set>
 
+#include "qt/PortRegistry.h"
+
 namespace framework {
 
 namespace {
@@ -68,6 +70,7 @@ struct Serial::Impl {
         // from inside the port's readyRead, and Qt goes on using the port once
         // the signal returns: let go of the device now, of the object later.
         QObject::disconnect(port.get(), nullptr, &context, nullptr);
+        PortRegistry::Remove(port.get());
         if (port->isOpen()) {
             port->close();
         }
@@ -76,6 +79,7 @@ struct Serial::Impl {
 
     void Create() {
         port = std::make_unique<QSerialPort>();
+        PortRegistry::Add(port.get());
         QObject::connect(port.get(), &QSerialPort::readyRead, &context, [this] { OnReadyRead(); });
         QObject::connect(port.get(), &QSerialPort::errorOccurred, &context,
                          [this](QSerialPort::SerialPortError error) { OnError(error); });

@@ -3,84 +3,23 @@
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/ChildProgram.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1; // exit status, or -1 if it did not exit by itself
-    std::string errors;
-};
-
 // Runs the program with this process's environment less every display
 // variable, plus DISPLAY when given.
-Outcome RunWithDisplay(const std::optional<std::string>& display) {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-        std::string text = *entry;
-        if (text.rfind("DISPLAY=", 0) != 0 && text.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-            text.rfind("QT_QPA_PLATFORM=", 0) != 0) {
-            environment.push_back(text);
-        }
-    }
+testsupport::ChildProgram::Outcome RunWithDisplay(const std::optional<std::string>& display) {
+    auto environment =
+        testsupport::EnvironmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
     if (display) {
         environment.push_back("DISPLAY=" + *display);
     }
-    std::vector<char*> envp;
-    for (auto& text : environment) {
-        envp.push_back(text.data());
-    }
-    envp.push_back(nullptr);
-
-    int errPipe[2];
-    if (pipe(errPipe) != 0) {
-        return {};
-    }
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(errPipe[1], STDERR_FILENO);
-        close(errPipe[0]);
-        close(errPipe[1]);
-        char* argv[] = {const_cast<char*>(DOVRELLE_PROGRAM), nullptr};
-        execve(DOVRELLE_PROGRAM, argv, envp.data());
-        _exit(127);
-    }
-    close(errPipe[1]);
-    Outcome outcome;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    bool ended = false; // standard error closed: the program is exiting
-    char buffer[4096];
-    pollfd fd{errPipe[0], POLLIN, 0};
-    while (!ended && std::chrono::steady_clock::now() < deadline && poll(&fd, 1, 1000) >= 0) {
-        if (fd.revents == 0) {
-            continue;
-        }
-        ssize_t n = read(errPipe[0], buffer, sizeof buffer);
-        if (n <= 0) {
-            ended = true;
-        } else {
-            outcome.errors.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-    close(errPipe[0]);
-    if (!ended) {
-        kill(child, SIGKILL); // a program that stays up here has found a display after all
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    outcome.status = ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return testsupport::ChildProgram(DOVRELLE_PROGRAM, {}, environment).Wait();
 }
 
 struct DisplayCase {
@@ -93,7 +32,7 @@ struct DisplayCase {
 class WithoutAUsableDisplay : public ::testing::TestWithParam<DisplayCase> {};
 
 TEST_P(WithoutAUsableDisplay, TheProgramSaysWhichAndWhatToDoAndExitsWithTwo) {
-    Outcome outcome = RunWithDisplay(GetParam().display);
+    auto outcome = RunWithDisplay(GetParam().display);
     EXPECT_EQ(outcome.status, 2) << outcome.errors;
     ASSERT_FALSE(outcome.errors.empty());
     EXPECT_EQ(outcome.errors.find('\n'), outcome.errors.size() - 1) << outcome.errors;
