@@ -8,8 +8,18 @@
 #include <vector>
 
 #include "support/ChildProgram.h"
+#include "support/XServer.h"
 
 namespace {
+
+// "{free}" stands for a display on a number no server has.
+std::string Substitute(std::string text) {
+    const std::string free = "{free}";
+    if (auto at = text.find(free); at != std::string::npos) {
+        text.replace(at, free.size(), ":" + std::to_string(testsupport::FreeDisplayNumber()));
+    }
+    return text;
+}
 
 // Runs the program with this process's environment less every display
 // variable, plus DISPLAY when given.
@@ -17,7 +27,7 @@ testsupport::ChildProgram::Outcome RunWithDisplay(const std::optional<std::strin
     auto environment =
         testsupport::EnvironmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
     if (display) {
-        environment.push_back("DISPLAY=" + *display);
+        environment.push_back("DISPLAY=" + Substitute(*display));
     }
     return testsupport::ChildProgram(DOVRELLE_PROGRAM, {}, environment).Wait();
 }
@@ -44,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     Program, WithoutAUsableDisplay,
     ::testing::Values(DisplayCase{"Unset", std::nullopt, "DISPLAY is not set"},
                       DisplayCase{"Empty", std::string(), "DISPLAY is empty"},
-                      DisplayCase{"NoServer", std::string(":199"), "DISPLAY=\":199\""},
+                      DisplayCase{"NoServer", std::string("{free}"), "no X server answers"},
                       DisplayCase{"Malformed", std::string("garbage"), "DISPLAY=\"garbage\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
