@@ -2,12 +2,12 @@
 
 #include <QApplication>
 
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
+#include "DisplayFailure.h"
 #include "Window.h"
-#include "qt/DisplayCheck.h"
+#include "qt/PlatformStart.h"
 #include "qt/PortRegistry.h"
 #include "qt/Scheduler.h"
 #include "qt/SerialPortList.h"
@@ -25,6 +25,7 @@ struct State {
     bool loopRunning = false;
     int quitCode = 0;
     int reportedExceptions = 0;
+    DisplayFailureHandler onDisplayFailure = nullptr;
 };
 
 State& TheState() {
@@ -50,17 +51,10 @@ void Application::Quit(int code) { framework::Quit(code); }
 void Initialise() {
     State& state = TheState();
     if (!QCoreApplication::instance()) {
-        if (std::string problem = DisplayProblem(); !problem.empty()) {
-            std::fprintf(stderr,
-                         "dovrelle: no display to open windows on (%s); "
-                         "start it from a desktop session or under xvfb-run.\n",
-                         problem.c_str());
-            std::exit(2);
-        }
         static int argc = 1;
         static char name[] = "dovrelle";
         static char* argv[] = {name, nullptr};
-        state.ownedQtApp = std::make_unique<QApplication>(argc, argv);
+        state.ownedQtApp = StartQt(argc, argv, state.onDisplayFailure);
     }
     // Registered once the QApplication exists, so that it runs before Qt's own
     // statics are torn down.
@@ -74,6 +68,8 @@ void Initialise() {
     state.reportedExceptions = 0;
     Scheduler::Create();
 }
+
+void OnDisplayFailure(DisplayFailureHandler handler) { TheState().onDisplayFailure = handler; }
 
 void MakeClassKnown(const std::string& className) {
     if (!IsClassKnown(className)) {

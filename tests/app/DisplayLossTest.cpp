@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +11,7 @@
 
 #include <simreader/PtyPair.h>
 
+#include "ProgramOnPty.h"
 #include "XDisplay.h"
 #include "support/ChildProgram.h"
 #include "support/XServer.h"
@@ -43,18 +43,6 @@ std::string LockFileOf(const std::string& device) {
         c = c == '/' ? '_' : c;
     }
     return "/run/lock/LCK.." + name;
-}
-
-// Waits for the first bytes the program sends down the line.
-bool BytesArrive(int master) {
-    pollfd fd{master, POLLIN, 0};
-    auto until = std::chrono::steady_clock::now() + kDeadline;
-    while (std::chrono::steady_clock::now() < until) {
-        if (poll(&fd, 1, 1000) > 0 && (fd.revents & POLLIN)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 TEST(DisplayLoss, AtTheWelcomeWindowEndsWithOne) {

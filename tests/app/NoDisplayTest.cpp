@@ -1,61 +1,151 @@
-// The built program started where no window can be shown: one line that names
-// the display and what to do, and exit status 2, not Qt's abort.
+// The built program started where Qt can open no platform: one line that names
+// what was tried, why it failed and what to do, and exit status 2, not Qt's
+// abort. Where a platform does open, the program starts.
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <signal.h>
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <simreader/PtyPair.h>
+
+#include "ProgramOnPty.h"
 #include "support/ChildProgram.h"
 #include "support/XServer.h"
 
 namespace {
 
-// "{free}" stands for a display on a number no server has.
+// An authority file with one MIT-MAGIC-COOKIE-1: each field is a big-endian
+// 16-bit length and its bytes, after the address family.
+void WriteCookieFile(const std::string& path) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    auto field = [&file](const std::string& bytes) {
+        file.put(static_cast<char>(bytes.size() >> 8)).put(static_cast<char>(bytes.size() & 0xFF));
+        file << bytes;
+    };
+    file.put(0x01).put(0x00); // FamilyLocal
+    field("localhost");
+    field("0");
+    field("MIT-MAGIC-COOKIE-1");
+    field("0123456789abcdef");
+}
+
+// Two X servers of the tests' own, started on first use: one anyone may use,
+// one that wants a cookie the program is not given.
+struct Servers {
+    Servers() { WriteCookieFile(cookieFile); }
+    std::string cookieFile = ::testing::TempDir() + "dovrelle-display-test-auth";
+    testsupport::XServer open;
+    testsupport::XServer refusing{{"-auth", cookieFile}};
+};
+
+Servers& TheServers() {
+    static Servers servers;
+    return servers;
+}
+
+// "{free}" stands for a display on a number no server has, "{open}" and
+// "{refusing}" for the suite's servers.
 std::string Substitute(std::string text) {
-    const std::string free = "{free}";
-    if (auto at = text.find(free); at != std::string::npos) {
-        text.replace(at, free.size(), ":" + std::to_string(testsupport::FreeDisplayNumber()));
+    auto replace = [&text](const std::string& token, const std::string& by) {
+        if (auto at = text.find(token); at != std::string::npos) {
+            text.replace(at, token.size(), by);
+        }
+    };
+    replace("{free}", ":" + std::to_string(testsupport::FreeDisplayNumber()));
+    if (text.find("{open}") != std::string::npos || text.find("{refusing}") != std::string::npos) {
+        replace("{open}", TheServers().open.Display());
+        replace("{refusing}", TheServers().refusing.Display());
     }
     return text;
 }
 
-// Runs the program with this process's environment less every display
-// variable, plus DISPLAY when given.
-testsupport::ChildProgram::Outcome RunWithDisplay(const std::optional<std::string>& display) {
-    auto environment =
-        testsupport::EnvironmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
-    if (display) {
-        environment.push_back("DISPLAY=" + Substitute(*display));
+// This process's environment less every display variable, plus these.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& variables) {
+    auto environment = testsupport::EnvironmentWithout(
+        {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"});
+    for (const auto& variable : variables) {
+        environment.push_back(Substitute(variable));
     }
-    return testsupport::ChildProgram(DOVRELLE_PROGRAM, {}, environment).Wait();
+    return environment;
 }
 
 struct DisplayCase {
     const char* name;
-    std::optional<std::string> display;
-    std::string named; // how the line names the display
+    std::vector<std::string> environment;
+    std::string cause; // how the line names what failed
     friend void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WithoutAUsableDisplay : public ::testing::TestWithParam<DisplayCase> {};
 
-TEST_P(WithoutAUsableDisplay, TheProgramSaysWhichAndWhatToDoAndExitsWithTwo) {
-    auto outcome = RunWithDisplay(GetParam().display);
+TEST_P(WithoutAUsableDisplay, TheProgramSaysWhatFailedAndWhatToDoAndExitsWithTwo) {
+    auto outcome =
+        testsupport::ChildProgram(DOVRELLE_PROGRAM, {}, EnvironmentWith(GetParam().environment))
+            .Wait();
     EXPECT_EQ(outcome.status, 2) << outcome.errors;
     ASSERT_FALSE(outcome.errors.empty());
     EXPECT_EQ(outcome.errors.find('\n'), outcome.errors.size() - 1) << outcome.errors;
-    EXPECT_NE(outcome.errors.find(GetParam().named), std::string::npos) << outcome.errors;
+    EXPECT_EQ(outcome.errors.rfind("dovrelle: no display to open windows on (", 0), 0)
+        << outcome.errors;
+    EXPECT_NE(outcome.errors.find(GetParam().cause), std::string::npos) << outcome.errors;
     EXPECT_NE(outcome.errors.find("xvfb-run"), std::string::npos) << outcome.errors;
+    EXPECT_EQ(outcome.errors.find("Reinstalling"), std::string::npos) << outcome.errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Program, WithoutAUsableDisplay,
-    ::testing::Values(DisplayCase{"Unset", std::nullopt, "DISPLAY is not set"},
-                      DisplayCase{"Empty", std::string(), "DISPLAY is empty"},
-                      DisplayCase{"NoServer", std::string("{free}"), "no X server answers"},
-                      DisplayCase{"Malformed", std::string("garbage"), "DISPLAY=\"garbage\""}),
+    ::testing::Values(
+        DisplayCase{"Unset", {}, "(DISPLAY is not set)"},
+        DisplayCase{"Empty", {"DISPLAY="}, "(DISPLAY is empty)"},
+        DisplayCase{"Malformed", {"DISPLAY=garbage"}, "DISPLAY=\"garbage\" is not a display name"},
+        DisplayCase{"NoServer", {"DISPLAY={free}"}, "no X server answers at DISPLAY=\":"},
+        DisplayCase{"NoSuchScreen", {"DISPLAY={open}.5"}, ".5\" has no such screen"},
+        DisplayCase{"AuthorisationRefused",
+                    {"DISPLAY={refusing}", "XAUTHORITY=/nonexistent"},
+                    "refused authorisation"},
+        DisplayCase{"XChosenWithoutDisplay", {"QT_QPA_PLATFORM=xcb"}, "(DISPLAY is not set)"},
+        DisplayCase{"WaylandWithoutCompositor",
+                    {"WAYLAND_DISPLAY=nonexistent"},
+                    "(no Wayland compositor answers at WAYLAND_DISPLAY=\"nonexistent\"; DISPLAY "
+                    "is not set)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct StartCase {
+    const char* name;
+    std::vector<std::string> environment;
+    std::string told; // a message of Qt's, held while it opened, given out once it had
+    friend void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WhereAPlatformOpens : public ::testing::TestWithParam<StartCase> {};
+
+// The program that starts up for real and then sends to its serial port: the
+// bytes on the line show that it is up.
+TEST_P(WhereAPlatformOpens, TheProgramStartsAndGivesOutWhatQtSaid) {
+    simreader::PtyPair pty(true);
+    testsupport::ChildProgram program(ON_PTY_PROGRAM, {pty.SlavePath()},
+                                      EnvironmentWith(GetParam().environment));
+    bool up = BytesArrive(pty.MasterFd());
+    program.Stop();
+    auto outcome = program.Wait();
+    EXPECT_TRUE(up) << outcome.errors;
+    EXPECT_NE(outcome.errors.find(GetParam().told), std::string::npos) << outcome.errors;
+    EXPECT_EQ(outcome.errors.find("dovrelle: no display"), std::string::npos) << outcome.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, WhereAPlatformOpens,
+    ::testing::Values(
+        // Chosen on purpose, it wins over a Wayland display that isn't there.
+        StartCase{"Offscreen", {"QT_QPA_PLATFORM=offscreen", "WAYLAND_DISPLAY=nonexistent"}, ""},
+        // Qt tries Wayland first and then X, and says so.
+        StartCase{"XAfterWayland", {"DISPLAY={open}", "WAYLAND_DISPLAY=nonexistent"}, "wayland"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -65,6 +65,12 @@ ChildProgram::~ChildProgram() {
     }
 }
 
+void ChildProgram::Stop() {
+    if (IsRunning()) {
+        kill(m_pid, SIGTERM);
+    }
+}
+
 bool ChildProgram::IsRunning() {
     if (m_pid > 0 && !m_reaped && waitpid(m_pid, &m_waitStatus, WNOHANG) == m_pid) {
         m_reaped = true;

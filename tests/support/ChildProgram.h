@@ -29,6 +29,8 @@ public:
     // Waits until the program has ended. The deadline only stops a broken run:
     // a program still up then is killed, and its status is -1.
     Outcome Wait(std::chrono::seconds deadline = std::chrono::seconds(60));
+    // Asks it to end (SIGTERM).
+    void Stop();
     // Whether it is still running.
     bool IsRunning();
 
