@@ -49,7 +49,7 @@ Servers& TheServers() {
     return servers;
 }
 
-// "{free}" stands for a display on a number no server has, "{open}" and
+// "{free}" stands for a display no server has or may take meanwhile, "{open}" and
 // "{refusing}" for the suite's servers.
 std::string Substitute(std::string text) {
     auto replace = [&text](const std::string& token, const std::string& by) {
@@ -57,7 +57,10 @@ std::string Substitute(std::string text) {
             text.replace(at, token.size(), by);
         }
     };
-    replace("{free}", ":" + std::to_string(testsupport::FreeDisplayNumber()));
+    if (text.find("{free}") != std::string::npos) {
+        static testsupport::ReservedDisplay reserved;
+        replace("{free}", reserved.Display());
+    }
     if (text.find("{open}") != std::string::npos || text.find("{refusing}") != std::string::npos) {
         replace("{open}", TheServers().open.Display());
         replace("{refusing}", TheServers().refusing.Display());

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 namespace testsupport {
@@ -33,14 +34,16 @@ bool AbstractSocketAnswers(const std::string& name) {
     return answers;
 }
 
+std::string SocketPath(int n) { return "/tmp/.X11-unix/X" + std::to_string(n); }
+std::string LockPath(int n) { return "/tmp/.X" + std::to_string(n) + "-lock"; }
+
+bool HasSocket(int n) {
+    return access(SocketPath(n).c_str(), F_OK) == 0 || AbstractSocketAnswers(SocketPath(n));
+}
+
 } // namespace
 
-bool IsDisplayNumberFree(int n) {
-    const std::string socketPath = "/tmp/.X11-unix/X" + std::to_string(n);
-    const std::string lockPath = "/tmp/.X" + std::to_string(n) + "-lock";
-    return access(socketPath.c_str(), F_OK) != 0 && access(lockPath.c_str(), F_OK) != 0 &&
-           !AbstractSocketAnswers(socketPath);
-}
+bool IsDisplayNumberFree(int n) { return !HasSocket(n) && access(LockPath(n).c_str(), F_OK) != 0; }
 
 int FreeDisplayNumber(int from) {
     int n = from;
@@ -50,12 +53,44 @@ int FreeDisplayNumber(int from) {
     return n;
 }
 
+ReservedDisplay::ReservedDisplay() {
+    // Written whole before it is put in place, as X servers do: a server that
+    // found it empty would take it for a stale lock and remove it.
+    const std::string written = "/tmp/.tX-reserve-" + std::to_string(getpid());
+    char pid[16];
+    int length = std::snprintf(pid, sizeof pid, "%10d\n", static_cast<int>(getpid()));
+    int fd = open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0444);
+    bool ready = fd >= 0 && write(fd, pid, static_cast<std::size_t>(length)) == length;
+    if (fd >= 0) {
+        close(fd);
+    }
+    for (int n = FreeDisplayNumber(); ready; n = FreeDisplayNumber(n + 1)) {
+        // Linked only if there is no lock: a server starting now has its own.
+        if (link(written.c_str(), LockPath(n).c_str()) != 0) {
+            continue;
+        }
+        if (!HasSocket(n)) {
+            m_lockPath = LockPath(n);
+            m_display = ":" + std::to_string(n);
+            m_number = n;
+            break;
+        }
+        unlink(LockPath(n).c_str());
+    }
+    unlink(written.c_str());
+}
+
+ReservedDisplay::~ReservedDisplay() {
+    if (!m_lockPath.empty()) {
+        unlink(m_lockPath.c_str());
+    }
+}
+
 XServer::XServer(const std::vector<std::string>& arguments) {
-    // Another server may take a free number before ours does: then the next.
-    for (int number = FreeDisplayNumber(), tries = 0; tries < 20;
-         number = FreeDisplayNumber(number + 1), ++tries) {
-        if (StartOn(number, arguments)) {
-            return;
+    for (int tries = 0; tries < 20 && m_display.empty(); ++tries) {
+        auto reserved = std::make_unique<ReservedDisplay>();
+        if (reserved->Number() >= 0 && StartOn(reserved->Number(), arguments)) {
+            m_reserved = std::move(reserved);
         }
     }
 }
@@ -73,8 +108,9 @@ bool XServer::StartOn(int number, const std::vector<std::string>& arguments) {
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
         std::vector<std::string> words = {
-            "Xvfb",         display,     "-displayfd", std::to_string(ready[1]), "-screen", "0",
-            "1280x1024x24", "-nolisten", "tcp"};
+            "Xvfb",    display,  "-displayfd",   std::to_string(ready[1]),
+            "-screen", "0",      "1280x1024x24", "-nolisten",
+            "tcp",     "-nolock"};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (auto& word : words) {

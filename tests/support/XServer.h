@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,29 @@ bool IsDisplayNumberFree(int n);
 // The first free display number from `from` on.
 int FreeDisplayNumber(int from = 100);
 
-// An Xvfb of the test's own, on a display number checked to be free. Up once
-// the constructor returns, unless Display() is empty.
+// A display number no X server has, kept from any server that would start on
+// it (by a lock file with this process's number, as X servers write) for as
+// long as this lives.
+class ReservedDisplay {
+public:
+    ReservedDisplay();
+    ~ReservedDisplay();
+    ReservedDisplay(const ReservedDisplay&) = delete;
+    ReservedDisplay& operator=(const ReservedDisplay&) = delete;
+
+    // ":n", or empty when none could be reserved.
+    const std::string& Display() const { return m_display; }
+    int Number() const { return m_number; }
+
+private:
+    std::string m_lockPath;
+    std::string m_display;
+    int m_number = -1;
+};
+
+// An Xvfb of the test's own, on a display number reserved for it (X servers
+// don't lock reliably against each other when started at once). Up once the
+// constructor returns, unless Display() is empty.
 class XServer {
 public:
     // Arguments for Xvfb after the display and screen, e.g. {"-auth", file}.
@@ -31,6 +53,7 @@ public:
 private:
     bool StartOn(int number, const std::vector<std::string>& arguments);
 
+    std::unique_ptr<ReservedDisplay> m_reserved;
     pid_t m_pid = -1;
     std::string m_display;
 };
