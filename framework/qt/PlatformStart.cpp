@@ -1,5 +1,6 @@
 #include "PlatformStart.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -109,6 +110,10 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 } // namespace
 
 std::unique_ptr<QApplication> StartQt(int& argc, char** argv, DisplayFailureHandler onFailure) {
+    // A write to an X connection whose server has gone would otherwise end
+    // the process by SIGPIPE before Qt sees the broken connection and ends it
+    // in order.
+    signal(SIGPIPE, SIG_IGN);
     Start& start = TheStart();
     {
         std::lock_guard lock(start.mutex);
