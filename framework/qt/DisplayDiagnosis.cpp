@@ -67,6 +67,17 @@ bool XServerAccepts(const std::string& host, int number) {
     return TcpAccepts(host, 6000 + number);
 }
 
+// The X library's error for a connection to the display, or 0.
+int ConnectionError(const char* display) {
+    // Given somewhere to put the screen number, the library also checks that
+    // the server has that screen.
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(display, &screen);
+    int error = xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    return error;
+}
+
 Cause XCause(const char* display) {
     if (!display) {
         return Cause::DisplayUnset;
@@ -82,11 +93,14 @@ Cause XCause(const char* display) {
     }
     const std::string hostName = host;
     std::free(host);
-    // Given somewhere to put the screen number, the library also checks that
-    // the server has that screen.
-    xcb_connection_t* connection = xcb_connect(display, &screen);
-    int error = xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
+    int error = ConnectionError(display);
+    // A lone server resets once its last client (Qt's failed connection) has
+    // gone, and drops a connection that arrives meanwhile: ask again while it
+    // takes connections, as one that refuses authorisation refuses every time.
+    for (int again = 0; again < 3 && error == XCB_CONN_ERROR && XServerAccepts(hostName, number);
+         ++again) {
+        error = ConnectionError(display);
+    }
     switch (error) {
     case 0:
         return Cause::Unknown;
