@@ -13,7 +13,7 @@
 
 #include "App.h"
 #include "MenuBar1.h"
-#include "NoDisplay.h"
+#include "ProgramSetup.h"
 
 void MakeClassesKnown() {
     using framework::MakeClassKnown;
@@ -56,7 +56,7 @@ void ShutDownUtilityParts() {
 }
 
 int RunProgram() {
-    framework::OnDisplayFailure(&EndForWantOfADisplay);
+    ConfigureFramework();
     framework::Initialise();
     MakeClassesKnown();
     try {
@@ -67,5 +67,6 @@ int RunProgram() {
         framework::ReportUnhandledException(std::current_exception());
     }
     ShutDownUtilityParts();
-    return framework::Shutdown();
+    framework::Shutdown();
+    return ExitStatus();
 }

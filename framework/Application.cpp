@@ -26,6 +26,9 @@ struct State {
     int quitCode = 0;
     int reportedExceptions = 0;
     DisplayFailureHandler onDisplayFailure = nullptr;
+    ExceptionReporter reporter = nullptr;
+    std::string programName;
+    std::string programTitle;
 };
 
 State& TheState() {
@@ -51,9 +54,12 @@ void Application::Quit(int code) { framework::Quit(code); }
 void Initialise() {
     State& state = TheState();
     if (!QCoreApplication::instance()) {
+        // Qt keeps argv for the life of the QApplication.
+        static std::string name;
+        name = state.programName;
         static int argc = 1;
-        static char name[] = "dovrelle";
-        static char* argv[] = {name, nullptr};
+        static char* argv[] = {nullptr, nullptr};
+        argv[0] = name.data();
         state.ownedQtApp = StartQt(argc, argv, state.onDisplayFailure);
     }
     // Registered once the QApplication exists, so that it runs before Qt's own
@@ -70,6 +76,15 @@ void Initialise() {
 }
 
 void OnDisplayFailure(DisplayFailureHandler handler) { TheState().onDisplayFailure = handler; }
+
+void SetProgramIdentity(const std::string& name, const std::string& title) {
+    TheState().programName = name;
+    TheState().programTitle = title;
+}
+
+const std::string& ProgramTitle() { return TheState().programTitle; }
+
+void OnUnhandledException(ExceptionReporter reporter) { TheState().reporter = reporter; }
 
 void MakeClassKnown(const std::string& className) {
     if (!IsClassKnown(className)) {
@@ -106,7 +121,7 @@ void RunEventLoop() {
 
 void ReleaseWindowLists() { WindowRegistry::Instance().ReleaseAll(); }
 
-int Shutdown() {
+void Shutdown() {
     State& state = TheState();
     Scheduler::Destroy();
     ReleaseWindowLists();
@@ -114,9 +129,7 @@ int Shutdown() {
     state.knownClasses.clear();
     WindowRegistry::Instance().ForgetClasses();
     SerialPortList::Forget();
-    int status = state.quitRequested ? state.quitCode : (state.reportedExceptions > 0 ? 1 : 0);
     state.ownedQtApp.reset();
-    return status;
 }
 
 void Quit(int code) {
@@ -134,13 +147,22 @@ bool QuitRequested() { return TheState().quitRequested; }
 int QuitCode() { return TheState().quitCode; }
 
 void ReportUnhandledException(std::exception_ptr error) {
-    ++TheState().reportedExceptions;
+    State& state = TheState();
+    ++state.reportedExceptions;
+    auto tell = [&state](const std::exception* caught) {
+        if (state.reporter) {
+            state.reporter(caught);
+        } else {
+            std::cerr << "unhandled exception: " << (caught ? caught->what() : "of unknown type")
+                      << std::endl;
+        }
+    };
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        std::cerr << "dovrelle: unhandled exception: " << e.what() << std::endl;
+        tell(&e);
     } catch (...) {
-        std::cerr << "dovrelle: unhandled exception of unknown type" << std::endl;
+        tell(nullptr);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include <app/ProgramSetup.h>
 #include <app/Startup.h>
 #include <framework/Application.h>
 #include <framework/System.h>
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: dovrelle-on-pty PTY-PATH\n");
         return 64;
     }
+    ConfigureFramework();
     framework::Initialise();
     MakeClassesKnown();
     framework::testing::UseSerialPorts({{"ttyUSB0", argv[1]}});
@@ -45,5 +47,6 @@ int main(int argc, char** argv) {
     });
     framework::RunEventLoop();
     ShutDownUtilityParts();
-    return framework::Shutdown();
+    framework::Shutdown();
+    return ExitStatus();
 }
