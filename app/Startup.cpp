@@ -13,6 +13,7 @@
 
 #include "App.h"
 #include "MenuBar1.h"
+#include "ProgramSetup.h"
 
 void MakeClassesKnown() {
     using framework::MakeClassKnown;
@@ -55,6 +56,7 @@ void ShutDownUtilityParts() {
 }
 
 int RunProgram() {
+    ConfigureFramework();
     framework::Initialise();
     MakeClassesKnown();
     try {

@@ -2,14 +2,15 @@
 
 #include <QApplication>
 
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
+#include "DisplayFailure.h"
 #include "ReportedVersion.h"
 #include "Window.h"
-#include "qt/DisplayCheck.h"
 #include "qt/ModemLineWatcher.h"
+#include "qt/PlatformStart.h"
+#include "qt/PortRegistry.h"
 #include "qt/Scheduler.h"
 #include "qt/SerialPortList.h"
 #include "qt/WindowRegistry.h"
@@ -26,11 +27,26 @@ struct State {
     bool loopRunning = false;
     int quitCode = 0;
     int reportedExceptions = 0;
+    DisplayFailureHandler onDisplayFailure = nullptr;
+    ExceptionReporter reporter = nullptr;
+    std::string programName;
+    std::string programTitle;
 };
 
 State& TheState() {
-    static State state;
+    // Never destroyed: when its X connection breaks, Qt's X platform calls
+    // exit() from inside the event loop, and a static destructor would then
+    // tear the QApplication down under the running loop.
+    static State& state = *new State;
     return state;
+}
+
+// Run by exit(). One from inside the event loop (the display went away) never
+// returns to shut down in order, so the serial ports are let go of here.
+void CloseSerialPortsOnExitFromTheLoop() {
+    if (TheState().loopRunning) {
+        PortRegistry::CloseAll();
+    }
 }
 
 } // namespace
@@ -40,18 +56,18 @@ void Application::Quit(int code) { framework::Quit(code); }
 void Initialise() {
     State& state = TheState();
     if (!QCoreApplication::instance()) {
-        if (std::string problem = DisplayProblem(); !problem.empty()) {
-            std::fprintf(stderr,
-                         "dovrelle: no display to open windows on (%s); "
-                         "start it from a desktop session or under xvfb-run.\n",
-                         problem.c_str());
-            std::exit(2);
-        }
+        // Qt keeps argv for the life of the QApplication.
+        static std::string name;
+        name = state.programName;
         static int argc = 1;
-        static char name[] = "dovrelle";
-        static char* argv[] = {name, nullptr};
-        state.ownedQtApp = std::make_unique<QApplication>(argc, argv);
+        static char* argv[] = {nullptr, nullptr};
+        argv[0] = name.data();
+        state.ownedQtApp = StartQt(argc, argv, state.onDisplayFailure);
     }
+    // Registered once the QApplication exists, so that it runs before Qt's own
+    // statics are torn down.
+    static const bool exitHooked = std::atexit(CloseSerialPortsOnExitFromTheLoop) == 0;
+    (void)exitHooked;
     // Quitting is the utility's decision (Close, Quit, the end of a check, or the
     // last visible window closed), never Qt's own.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -60,6 +76,17 @@ void Initialise() {
     state.reportedExceptions = 0;
     Scheduler::Create();
 }
+
+void OnDisplayFailure(DisplayFailureHandler handler) { TheState().onDisplayFailure = handler; }
+
+void SetProgramIdentity(const std::string& name, const std::string& title) {
+    TheState().programName = name;
+    TheState().programTitle = title;
+}
+
+const std::string& ProgramTitle() { return TheState().programTitle; }
+
+void OnUnhandledException(ExceptionReporter reporter) { TheState().reporter = reporter; }
 
 void MakeClassKnown(const std::string& className) {
     if (!IsClassKnown(className)) {
@@ -126,13 +153,22 @@ bool QuitRequested() { return TheState().quitRequested; }
 int QuitCode() { return TheState().quitCode; }
 
 void ReportUnhandledException(std::exception_ptr error) {
-    ++TheState().reportedExceptions;
+    State& state = TheState();
+    ++state.reportedExceptions;
+    auto tell = [&state](const std::exception* caught) {
+        if (state.reporter) {
+            state.reporter(caught);
+        } else {
+            std::cerr << "unhandled exception: " << (caught ? caught->what() : "of unknown type")
+                      << std::endl;
+        }
+    };
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        std::cerr << "dovrelle: unhandled exception: " << e.what() << std::endl;
+        tell(&e);
     } catch (...) {
-        std::cerr << "dovrelle: unhandled exception of unknown type" << std::endl;
+        tell(nullptr);
     }
 }
 

@@ -29,6 +29,11 @@ private:
     std::shared_ptr<framework::MenuBar> m_menuBar;
 };
 
+// Given by the program before Initialise(): its name, as a command is named
+// (the toolkit's application name), and the title of its message boxes.
+void SetProgramIdentity(const std::string& name, const std::string& title);
+const std::string& ProgramTitle();
+
 // Start-up and shut-down, in the order a program calls them.
 void Initialise();
 void MakeClassKnown(const std::string& className);
@@ -40,7 +45,8 @@ std::shared_ptr<Application> TheApplication();
 void RunEventLoop();
 // Closes every window that is still live and forgets the single instances.
 void ReleaseWindowLists();
-// Ends the framework; the result is the process's exit status.
+// Ends the framework; the result is the process's exit status: the quit
+// code, or 1 when the loop ended by an unhandled exception.
 int Shutdown();
 
 // Asks the application to end with `code`; returns to its caller, and the event
@@ -49,8 +55,12 @@ void Quit(int code);
 bool QuitRequested();
 int QuitCode();
 
-// The report for an exception that nothing else caught: written to standard
-// error. The program goes on (or, outside the event loop, shuts down in order).
+// The report for an exception that nothing else caught: counted, and handed to
+// the reporter the program installed (nullptr for one that is no
+// std::exception; without a reporter, its text goes to standard error). The
+// program goes on (or, outside the event loop, shuts down in order).
+using ExceptionReporter = void (*)(const std::exception* caught);
+void OnUnhandledException(ExceptionReporter reporter);
 void ReportUnhandledException(std::exception_ptr error);
 int ReportedExceptionCount();
 

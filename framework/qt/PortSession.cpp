@@ -6,6 +6,7 @@
 #include "../Text.h"
 #include "LineSettings.h"
 #include "PortLock.h"
+#include "PortRegistry.h"
 
 namespace framework {
 
@@ -27,6 +28,7 @@ PortSession::PortSession(Raise raise)
     QObject::connect(m_port.get(), &QSerialPort::readyRead, &m_context, [this] { OnReadyRead(); });
     QObject::connect(m_port.get(), &QSerialPort::errorOccurred, &m_context,
                      [this](QSerialPort::SerialPortError error) { OnError(error); });
+    PortRegistry::Add(m_port.get());
 }
 
 PortSession::~PortSession() {
@@ -34,6 +36,7 @@ PortSession::~PortSession() {
     // from inside the port's readyRead, and Qt goes on using the port once
     // the signal returns: let go of the device now, of the object later.
     QObject::disconnect(m_port.get(), nullptr, &m_context, nullptr);
+    PortRegistry::Remove(m_port.get());
     if (m_port->isOpen()) {
         m_port->close();
     }

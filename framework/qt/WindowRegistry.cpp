@@ -12,8 +12,10 @@
 namespace framework {
 
 WindowRegistry& WindowRegistry::Instance() {
-    static WindowRegistry registry;
-    return registry;
+    // Never destroyed, like the application state: an exit() from inside the
+    // event loop must not tear windows down under it.
+    static auto* registry = new WindowRegistry;
+    return *registry;
 }
 
 std::shared_ptr<Window> WindowRegistry::Live(std::type_index type) const {

@@ -1,112 +1,154 @@
-// The built program started where no window can be shown: one line that names
-// the display and what to do, and exit status 2, not Qt's abort.
+// The built program started where Qt can open no platform: one line that names
+// what was tried, why it failed and what to do, and exit status 2, not Qt's
+// abort. Where a platform does open, the program starts.
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstring>
-#include <optional>
+#include <cstdint>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include <simreader/PtyPair.h>
+
+#include "ProgramOnPty.h"
+#include "support/ChildProgram.h"
+#include "support/XServer.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1; // exit status, or -1 if it did not exit by itself
-    std::string errors;
+// An authority file with one MIT-MAGIC-COOKIE-1: each field is a big-endian
+// 16-bit length and its bytes, after the address family.
+void WriteCookieFile(const std::string& path) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    auto field = [&file](const std::string& bytes) {
+        file.put(static_cast<char>(bytes.size() >> 8)).put(static_cast<char>(bytes.size() & 0xFF));
+        file << bytes;
+    };
+    file.put(0x01).put(0x00); // FamilyLocal
+    field("localhost");
+    field("0");
+    field("MIT-MAGIC-COOKIE-1");
+    field("0123456789abcdef");
+}
+
+// Two X servers of the tests' own, started on first use: one anyone may use,
+// one that wants a cookie the program is not given.
+struct Servers {
+    Servers() { WriteCookieFile(cookieFile); }
+    std::string cookieFile = ::testing::TempDir() + "dovrelle-display-test-auth";
+    testsupport::XServer open;
+    testsupport::XServer refusing{{"-auth", cookieFile}};
 };
 
-// Runs the program with this process's environment less every display
-// variable, plus DISPLAY when given.
-Outcome RunWithDisplay(const std::optional<std::string>& display) {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-        std::string text = *entry;
-        if (text.rfind("DISPLAY=", 0) != 0 && text.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-            text.rfind("QT_QPA_PLATFORM=", 0) != 0) {
-            environment.push_back(text);
-        }
-    }
-    if (display) {
-        environment.push_back("DISPLAY=" + *display);
-    }
-    std::vector<char*> envp;
-    for (auto& text : environment) {
-        envp.push_back(text.data());
-    }
-    envp.push_back(nullptr);
+Servers& TheServers() {
+    static Servers servers;
+    return servers;
+}
 
-    int errPipe[2];
-    if (pipe(errPipe) != 0) {
-        return {};
-    }
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(errPipe[1], STDERR_FILENO);
-        close(errPipe[0]);
-        close(errPipe[1]);
-        char* argv[] = {const_cast<char*>(DOVRELLE_PROGRAM), nullptr};
-        execve(DOVRELLE_PROGRAM, argv, envp.data());
-        _exit(127);
-    }
-    close(errPipe[1]);
-    Outcome outcome;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    bool ended = false; // standard error closed: the program is exiting
-    char buffer[4096];
-    pollfd fd{errPipe[0], POLLIN, 0};
-    while (!ended && std::chrono::steady_clock::now() < deadline && poll(&fd, 1, 1000) >= 0) {
-        if (fd.revents == 0) {
-            continue;
+// "{free}" stands for a display no server has or may take meanwhile, "{open}" and
+// "{refusing}" for the suite's servers.
+std::string Substitute(std::string text) {
+    auto replace = [&text](const std::string& token, const std::string& by) {
+        if (auto at = text.find(token); at != std::string::npos) {
+            text.replace(at, token.size(), by);
         }
-        ssize_t n = read(errPipe[0], buffer, sizeof buffer);
-        if (n <= 0) {
-            ended = true;
-        } else {
-            outcome.errors.append(buffer, static_cast<std::size_t>(n));
-        }
+    };
+    if (text.find("{free}") != std::string::npos) {
+        static testsupport::ReservedDisplay reserved;
+        replace("{free}", reserved.Display());
     }
-    close(errPipe[0]);
-    if (!ended) {
-        kill(child, SIGKILL); // a program that stays up here has found a display after all
+    if (text.find("{open}") != std::string::npos || text.find("{refusing}") != std::string::npos) {
+        replace("{open}", TheServers().open.Display());
+        replace("{refusing}", TheServers().refusing.Display());
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    outcome.status = ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return text;
+}
+
+// This process's environment less every display variable, plus these.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& variables) {
+    auto environment = testsupport::EnvironmentWithout(
+        {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"});
+    for (const auto& variable : variables) {
+        environment.push_back(Substitute(variable));
+    }
+    return environment;
 }
 
 struct DisplayCase {
     const char* name;
-    std::optional<std::string> display;
-    std::string named; // how the line names the display
+    std::vector<std::string> environment;
+    std::string cause; // how the line names what failed
     friend void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WithoutAUsableDisplay : public ::testing::TestWithParam<DisplayCase> {};
 
-TEST_P(WithoutAUsableDisplay, TheProgramSaysWhichAndWhatToDoAndExitsWithTwo) {
-    Outcome outcome = RunWithDisplay(GetParam().display);
+TEST_P(WithoutAUsableDisplay, TheProgramSaysWhatFailedAndWhatToDoAndExitsWithTwo) {
+    auto outcome =
+        testsupport::ChildProgram(DOVRELLE_PROGRAM, {}, EnvironmentWith(GetParam().environment))
+            .Wait();
     EXPECT_EQ(outcome.status, 2) << outcome.errors;
     ASSERT_FALSE(outcome.errors.empty());
     EXPECT_EQ(outcome.errors.find('\n'), outcome.errors.size() - 1) << outcome.errors;
-    EXPECT_NE(outcome.errors.find(GetParam().named), std::string::npos) << outcome.errors;
+    EXPECT_EQ(outcome.errors.rfind("dovrelle: no display to open windows on (", 0), 0)
+        << outcome.errors;
+    EXPECT_NE(outcome.errors.find(GetParam().cause), std::string::npos) << outcome.errors;
     EXPECT_NE(outcome.errors.find("xvfb-run"), std::string::npos) << outcome.errors;
+    EXPECT_EQ(outcome.errors.find("Reinstalling"), std::string::npos) << outcome.errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Program, WithoutAUsableDisplay,
-    ::testing::Values(DisplayCase{"Unset", std::nullopt, "DISPLAY is not set"},
-                      DisplayCase{"Empty", std::string(), "DISPLAY is empty"},
-                      DisplayCase{"NoServer", std::string(":199"), "DISPLAY=\":199\""},
-                      DisplayCase{"Malformed", std::string("garbage"), "DISPLAY=\"garbage\""}),
+    ::testing::Values(
+        DisplayCase{"Unset", {}, "(DISPLAY is not set)"},
+        DisplayCase{"Empty", {"DISPLAY="}, "(DISPLAY is empty)"},
+        DisplayCase{"Malformed", {"DISPLAY=garbage"}, "DISPLAY=\"garbage\" is not a display name"},
+        DisplayCase{"NoServer", {"DISPLAY={free}"}, "no X server answers at DISPLAY=\":"},
+        DisplayCase{"NoSuchScreen", {"DISPLAY={open}.5"}, ".5\" has no such screen"},
+        DisplayCase{"AuthorisationRefused",
+                    {"DISPLAY={refusing}", "XAUTHORITY=/nonexistent"},
+                    "refused authorisation"},
+        DisplayCase{"XChosenWithoutDisplay", {"QT_QPA_PLATFORM=xcb"}, "(DISPLAY is not set)"},
+        DisplayCase{"WaylandWithoutCompositor",
+                    {"WAYLAND_DISPLAY=nonexistent"},
+                    "(no Wayland compositor answers at WAYLAND_DISPLAY=\"nonexistent\"; DISPLAY "
+                    "is not set)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct StartCase {
+    const char* name;
+    std::vector<std::string> environment;
+    std::string told; // a message of Qt's, held while it opened, given out once it had
+    friend void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WhereAPlatformOpens : public ::testing::TestWithParam<StartCase> {};
+
+// The program that starts up for real and then sends to its serial port: the
+// bytes on the line show that it is up.
+TEST_P(WhereAPlatformOpens, TheProgramStartsAndGivesOutWhatQtSaid) {
+    simreader::PtyPair pty(true);
+    testsupport::ChildProgram program(ON_PTY_PROGRAM, {pty.SlavePath()},
+                                      EnvironmentWith(GetParam().environment));
+    bool up = BytesArrive(pty.MasterFd());
+    program.Stop();
+    auto outcome = program.Wait();
+    EXPECT_TRUE(up) << outcome.errors;
+    EXPECT_NE(outcome.errors.find(GetParam().told), std::string::npos) << outcome.errors;
+    EXPECT_EQ(outcome.errors.find("dovrelle: no display"), std::string::npos) << outcome.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, WhereAPlatformOpens,
+    ::testing::Values(
+        // Chosen on purpose, it wins over a Wayland display that isn't there.
+        StartCase{"Offscreen", {"QT_QPA_PLATFORM=offscreen", "WAYLAND_DISPLAY=nonexistent"}, ""},
+        // Qt tries Wayland first and then X, and says so.
+        StartCase{"XAfterWayland", {"DISPLAY={open}", "WAYLAND_DISPLAY=nonexistent"}, "wayland"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

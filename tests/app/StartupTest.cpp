@@ -98,8 +98,9 @@ TEST(StartupTest, AnExceptionBeforeTheEventLoopIsReportedThenShutsDownInOrder) {
 
     EXPECT_FALSE(loopRan);
     EXPECT_EQ(framework::ReportedExceptionCount(), 1);
+    EXPECT_EQ(report.rfind("dovrelle: unhandled exception: ", 0), 0) << report;
     EXPECT_NE(report.find("window Dovrelle is missing"), std::string::npos) << report;
-    EXPECT_EQ(status, 1) << "the framework's status after a report";
+    EXPECT_EQ(status, 1) << "the utility's status after a report";
     EXPECT_TRUE(VisibleWindows().empty());
     EXPECT_FALSE(MenuBar1::HasInstance());
 }

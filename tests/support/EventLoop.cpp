@@ -45,7 +45,7 @@ MessageBoxes::MessageBoxes() : m_impl(new Impl) {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(widget);
             if (box && box->isVisible()) {
-                impl->texts.push_back(box->property("dovrelleText").toString().toStdString());
+                impl->texts.push_back(box->property("givenText").toString().toStdString());
                 auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
                 impl->displayed.push_back(
                     label ? Shown{label->text().toStdString(), label->textFormat() == Qt::PlainText}

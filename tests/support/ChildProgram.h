@@ -1,0 +1,44 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// This process's environment less the variables of these names.
+std::vector<std::string> EnvironmentWithout(std::initializer_list<const char*> names);
+
+// A program run as a child process, its standard error kept.
+class ChildProgram {
+public:
+    ChildProgram(const std::string& path, const std::vector<std::string>& arguments,
+                 const std::vector<std::string>& environment);
+    ~ChildProgram();
+    ChildProgram(const ChildProgram&) = delete;
+    ChildProgram& operator=(const ChildProgram&) = delete;
+
+    struct Outcome {
+        int status = -1; // exit status, or -1 if it did not exit by itself
+        int signal = 0;  // the signal that ended it, if one did
+        std::string errors;
+    };
+    // Waits until the program has ended. The deadline only stops a broken run:
+    // a program still up then is killed, and its status is -1.
+    Outcome Wait(std::chrono::seconds deadline = std::chrono::seconds(60));
+    // Asks it to end (SIGTERM).
+    void Stop();
+    // Whether it is still running.
+    bool IsRunning();
+
+private:
+    pid_t m_pid = -1;
+    int m_errors = -1;
+    bool m_reaped = false;
+    int m_waitStatus = 0;
+};
+
+} // namespace testsupport
