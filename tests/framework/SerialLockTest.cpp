@@ -12,6 +12,7 @@
 #include <framework/Serial.h>
 #include <framework/System.h>
 #include <framework/Window.h>
+#include <framework/testing/SerialPorts.h>
 
 #include <simreader/PtyPair.h>
 
