@@ -27,7 +27,7 @@
 
 #include "BenchUtil.h"
 #include "WizardSteps.h"
-#include "support/EventLoop.h"
+#include "support/MessageBoxes.h"
 
 using framework::Instance;
 using framework::PushButton;

@@ -90,7 +90,7 @@ TEST_F(WizardOnPty, AWorkerWithoutAnActionSaysSoSendsNothingAndClosesThePort) {
     EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"No specified action from ToDo.text"});
     EXPECT_FALSE(Instance<Execute>()->Get<Serial>("Serial1")->IsOpen());
     EXPECT_TRUE(m_reader->ReceivedBytes().empty());
-    EXPECT_TRUE(driver::IsShown("Execute"));
+    EXPECT_TRUE(testsupport::IsShown("Execute"));
 }
 
 TEST_F(WizardOnPty, ACheckThatCannotOpenThePortLeavesTheCheckWindowUpToTryAgain) {
@@ -98,15 +98,15 @@ TEST_F(WizardOnPty, ACheckThatCannotOpenThePortLeavesTheCheckWindowUpToTryAgain)
     Update();
     QSerialPort other(QString::fromStdString(m_reader->SlavePath()));
     ASSERT_TRUE(other.open(QIODevice::ReadWrite)); // another program holds the port
-    ASSERT_TRUE(driver::Click("CheckUpdate", "Check"));
+    ASSERT_TRUE(testsupport::Click("CheckUpdate", "Check"));
     ASSERT_TRUE(WaitFor([&] { return m_boxes.Texts().size() == 1; }));
     EXPECT_EQ(m_boxes.Texts()[0], "Serial Port could not be opened.");
-    EXPECT_TRUE(driver::IsShown("CheckUpdate"));
+    EXPECT_TRUE(testsupport::IsShown("CheckUpdate"));
     EXPECT_FALSE(framework::QuitRequested());
     EXPECT_EQ(driver::LabelText("Execute", "ToDo"), "Check");
 
     other.close();
-    ASSERT_TRUE(driver::Click("CheckUpdate", "Check"));
+    ASSERT_TRUE(testsupport::Click("CheckUpdate", "Check"));
     ASSERT_TRUE(WaitFor([] { return framework::QuitRequested(); }));
     ASSERT_EQ(m_boxes.Texts().size(), 2u);
     EXPECT_NE(m_boxes.Texts()[1].find("80% (8)"), std::string::npos);

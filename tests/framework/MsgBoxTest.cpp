@@ -1,7 +1,7 @@
 #include <framework/MsgBox.h>
 
 #include "FrameworkFixture.h"
-#include "support/EventLoop.h"
+#include "support/MessageBoxes.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 
 #include "ProbeWindows.h"
 #include "support/EventLoop.h"
+#include "support/TopLevels.h"
 
 using framework::Instance;
 using framework::NilObjectError;
@@ -23,7 +24,7 @@ using framework::StaticText;
 using probe::Log;
 using probe::OtherProbe;
 using probe::ProbeWindow;
-using probe::TopLevel;
+using testsupport::ShownWindow;
 
 namespace {
 
@@ -71,11 +72,9 @@ protected:
 
 private:
     static void WatchForThrownAwayMenuBars() {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->objectName() == kClassName) {
-                for (QMenuBar* bar : top->findChildren<QMenuBar*>()) {
-                    QObject::connect(bar, &QObject::destroyed, [] { ++ThrownAway(); });
-                }
+        for (QWidget* top : testsupport::TopLevels(kClassName)) {
+            for (QMenuBar* bar : top->findChildren<QMenuBar*>()) {
+                QObject::connect(bar, &QObject::destroyed, [] { ++ThrownAway(); });
             }
         }
     }
@@ -119,7 +118,7 @@ TEST_F(WindowTest, FirstReferenceCreatesAndShowsTheOneLiveWindow) {
     EXPECT_EQ(first, second);
     EXPECT_EQ(first, byName);
     EXPECT_TRUE(first->IsVisible());
-    EXPECT_NE(TopLevel(ProbeWindow::kClassName), nullptr);
+    EXPECT_NE(ShownWindow(ProbeWindow::kClassName), nullptr);
 }
 
 TEST_F(WindowTest, CreationRaisesItsEventsInOrder) {
@@ -136,7 +135,7 @@ TEST_F(WindowTest, HiddenWindowStaysLiveWithItsControls) {
     EXPECT_TRUE(window->IsLive());
     EXPECT_EQ(window->Get<StaticText>("Status")->Text(), "port 2");
     // Referring to a hidden window doesn't bring it back up.
-    EXPECT_EQ(TopLevel(ProbeWindow::kClassName), nullptr);
+    EXPECT_EQ(ShownWindow(ProbeWindow::kClassName), nullptr);
     EXPECT_EQ(Log().size(), 6U);
 }
 
@@ -148,7 +147,7 @@ TEST_F(WindowTest, ClosedWindowIsGoneAndTheNextReferenceBuildsItAfresh) {
     EXPECT_TRUE(closed.IsNil());
     EXPECT_TRUE(label.IsNil());
     DeleteClosedWidgets();
-    EXPECT_EQ(TopLevel(ProbeWindow::kClassName), nullptr);
+    EXPECT_EQ(ShownWindow(ProbeWindow::kClassName), nullptr);
 
     Log().clear();
     auto fresh = Instance<ProbeWindow>();
@@ -201,7 +200,7 @@ TEST_F(WindowTest, AFailingOpenIsReportedAndTheWindowKeepsWhatItHadDone) {
     EXPECT_NO_THROW(window = Instance<FailingOpenProbe>());
     EXPECT_EQ(framework::ReportedExceptionCount(), 1);
     ASSERT_TRUE(window->IsLive());
-    EXPECT_NE(TopLevel(FailingOpenProbe::kClassName), nullptr);
+    EXPECT_NE(ShownWindow(FailingOpenProbe::kClassName), nullptr);
     EXPECT_EQ(window->Get<StaticText>("Greeting")->Text(), probe::kGreetingText);
     // The same window on the next reference, not a second try at building one.
     EXPECT_EQ(Instance<FailingOpenProbe>().Lock(), window.Lock());
@@ -223,7 +222,7 @@ TEST_F(WindowTest, UnknownOrMistypedSettingsRaiseSettingError) {
 TEST_F(WindowTest, WindowWhoseDesignFailsIsNotLeftHalfBuilt) {
     EXPECT_THROW(Instance<MisdesignedProbe>(), SettingError);
     DeleteClosedWidgets();
-    EXPECT_EQ(TopLevel(MisdesignedProbe::kClassName), nullptr);
+    EXPECT_EQ(ShownWindow(MisdesignedProbe::kClassName), nullptr);
     // Not a half-built window from before: the design fails again.
     EXPECT_THROW(Instance<MisdesignedProbe>(), SettingError);
 }
@@ -231,7 +230,7 @@ TEST_F(WindowTest, WindowWhoseDesignFailsIsNotLeftHalfBuilt) {
 TEST_F(WindowTest, MenuBarSetWhileLayingOutIsBuiltOnce) {
     MenuProbe::ThrownAway() = 0;
     framework::WindowInstance(MenuProbe::kClassName);
-    QWidget* top = TopLevel(MenuProbe::kClassName);
+    QWidget* top = ShownWindow(MenuProbe::kClassName);
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->findChildren<QMenuBar*>().size(), 1);
     EXPECT_EQ(MenuProbe::ThrownAway(), 0);
@@ -241,7 +240,7 @@ TEST_F(WindowTest, ContentAndControlsStandExactlyAsDesigned) {
     for (const char* className : {ProbeWindow::kClassName, MenuProbe::kClassName}) {
         SCOPED_TRACE(className);
         auto window = framework::WindowInstance(className);
-        QWidget* top = TopLevel(className);
+        QWidget* top = ShownWindow(className);
         ASSERT_NE(top, nullptr);
         auto* content = top->findChild<QWidget*>("content");
         ASSERT_NE(content, nullptr);
@@ -295,7 +294,7 @@ class StaticTextTest : public probe::WindowFixture,
 TEST_P(StaticTextTest, ShowsItsTextPlain) {
     auto label = Instance<ProbeWindow>()->Get<StaticText>("Status");
     label->SetText(GetParam().text);
-    auto* widget = TopLevel(ProbeWindow::kClassName)->findChild<QLabel*>("Status");
+    auto* widget = ShownWindow(ProbeWindow::kClassName)->findChild<QLabel*>("Status");
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->textFormat(), Qt::PlainText);
     EXPECT_EQ(widget->text(), GetParam().shown);
@@ -326,7 +325,7 @@ TEST_P(StaticTextAppendTest, KeepsEveryPartAndShowsWhatSetTextWould) {
         label->AppendText(part);
         whole += part;
     }
-    auto* widget = TopLevel(ProbeWindow::kClassName)->findChild<QLabel*>("Status");
+    auto* widget = ShownWindow(ProbeWindow::kClassName)->findChild<QLabel*>("Status");
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(label->Text(), whole);
     EXPECT_EQ(widget->text(), GetParam().shown);
@@ -351,7 +350,7 @@ using StaticTextAfterAFlood = probe::WindowFixture;
 // whether set or appended to an emptied label.
 TEST_F(StaticTextAfterAFlood, ShowsTheNextShortTextWhole) {
     auto label = Instance<ProbeWindow>()->Get<StaticText>("Status");
-    auto* widget = TopLevel(ProbeWindow::kClassName)->findChild<QLabel*>("Status");
+    auto* widget = ShownWindow(ProbeWindow::kClassName)->findChild<QLabel*>("Status");
     ASSERT_NE(widget, nullptr);
     const std::string flood(5000, 'A');
 
@@ -388,7 +387,7 @@ TEST_P(UserCloseTest, ClosingTheLastVisibleWindowQuits) {
             Instance<OtherProbe>()->Hide();
         }
     }
-    QWidget* top = TopLevel(ProbeWindow::kClassName);
+    QWidget* top = ShownWindow(ProbeWindow::kClassName);
     ASSERT_NE(top, nullptr);
     top->close();
     EXPECT_TRUE(window.IsNil());

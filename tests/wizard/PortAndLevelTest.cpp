@@ -36,7 +36,7 @@ protected:
     }
 
     template <class W> static W* Widget(const char* name) {
-        QWidget* top = ShownTopLevel("SelectPort");
+        QWidget* top = testsupport::ShownWindow("SelectPort");
         return top ? top->findChild<W*>(name) : nullptr;
     }
 
@@ -148,10 +148,10 @@ TEST_F(PortWindowTest, NextShowsTheUpdateWindowAndKeepsThisOneHiddenWithItsChoic
     Choose(1);
     PressOnSlider(Qt::Key_End);
 
-    ASSERT_TRUE(Click("SelectPort", "Next2"));
+    ASSERT_TRUE(testsupport::Click("SelectPort", "Next2"));
 
-    EXPECT_TRUE(WaitFor([] { return ShownTopLevel("Execute") != nullptr; }));
-    EXPECT_EQ(ShownTopLevel("SelectPort"), nullptr);
+    EXPECT_TRUE(WaitFor([] { return testsupport::IsShown("Execute"); }));
+    EXPECT_EQ(testsupport::ShownWindow("SelectPort"), nullptr);
     auto after = framework::detail::LiveWindow(typeid(SelectPort));
     EXPECT_EQ(after, before);
     ASSERT_NE(after, nullptr);

@@ -21,7 +21,7 @@ TEST_F(WelcomeTest, VersionLineShowsTheApplicationsVersionNumbers) {
     const std::string expected = EXPECTED_VERSION_LINE;
 
     EXPECT_EQ(Instance<Dovrelle>()->Get<framework::StaticText>("StaticText2")->Text(), expected);
-    QWidget* top = ShownTopLevel("Dovrelle");
+    QWidget* top = testsupport::ShownWindow("Dovrelle");
     ASSERT_NE(top, nullptr);
     auto* label = top->findChild<QLabel*>("StaticText2");
     ASSERT_NE(label, nullptr);
@@ -44,7 +44,7 @@ TEST_F(WelcomeWithVersion, VersionLineShowsEachNumberInItsPlace) {
 
 TEST_F(WelcomeTest, NextBringsUpThePortWindowAndClosesTheWelcomeWindowForGood) {
     framework::Ref<Dovrelle> welcome = Instance<Dovrelle>();
-    QPointer<QWidget> welcomeWidget = ShownTopLevel("Dovrelle");
+    QPointer<QWidget> welcomeWidget = testsupport::ShownWindow("Dovrelle");
     ASSERT_FALSE(welcomeWidget.isNull());
 
     ASSERT_TRUE(GoToPortWindow());
@@ -87,7 +87,7 @@ TEST_P(CloseButtonTest, QuitsTheUtilityWithCodeZero) {
     ASSERT_TRUE(GetParam().reach());
     ASSERT_FALSE(framework::QuitRequested());
 
-    ASSERT_TRUE(Click(GetParam().window, GetParam().button));
+    ASSERT_TRUE(testsupport::Click(GetParam().window, GetParam().button));
 
     EXPECT_TRUE(framework::QuitRequested());
     EXPECT_EQ(framework::QuitCode(), 0);

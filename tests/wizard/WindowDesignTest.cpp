@@ -241,7 +241,7 @@ TEST_P(WindowDesignTest, WindowIsShownFixedAtItsDesignedSize) {
     const WindowCase& c = GetParam();
     auto window = framework::WindowInstance(c.className).Lock();
     ASSERT_TRUE(window->IsVisible());
-    QWidget* top = ShownTopLevel(c.className);
+    QWidget* top = testsupport::ShownWindow(c.className);
     ASSERT_NE(top, nullptr);
 
     EXPECT_EQ(window->Title(), c.title);
@@ -265,7 +265,7 @@ TEST_P(WindowDesignTest, WindowIsShownFixedAtItsDesignedSize) {
 TEST_P(WindowDesignTest, EveryLabelsTextFitsItsRectangle) {
     const WindowCase& c = GetParam();
     auto window = framework::WindowInstance(c.className).Lock();
-    QWidget* top = ShownTopLevel(c.className);
+    QWidget* top = testsupport::ShownWindow(c.className);
     ASSERT_NE(top, nullptr);
     for (const auto& row : c.controls) {
         auto* label = top->findChild<QLabel*>(row.name);
