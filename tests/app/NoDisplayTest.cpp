@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/NamedCase.h"
+
 extern char** environ;
 
 namespace {
@@ -83,11 +85,9 @@ Outcome RunWithDisplay(const std::optional<std::string>& display) {
     return outcome;
 }
 
-struct DisplayCase {
-    const char* name;
+struct DisplayCase : testsupport::NamedCase {
     std::optional<std::string> display;
     std::string named; // how the line names the display
-    friend void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WithoutAUsableDisplay : public ::testing::TestWithParam<DisplayCase> {};
@@ -107,6 +107,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayCase{"Empty", std::string(), "DISPLAY is empty"},
                       DisplayCase{"NoServer", std::string(":199"), "DISPLAY=\":199\""},
                       DisplayCase{"Malformed", std::string("garbage"), "DISPLAY=\"garbage\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "WizardDriver.h"
 #include "WizardFixture.h"
 #include "support/EventLoop.h"
+#include "support/NamedCase.h"
 
 using namespace std::chrono_literals;
 using testsupport::WaitFor;
@@ -46,12 +47,10 @@ TEST_F(WizardOnPty, UpdateThenCheckSetsTheLevelAndReportsWhatTheReaderHolds) {
     EXPECT_FALSE(framework::WindowInstance("Execute")->Get<framework::Serial>("Serial1")->IsOpen());
 }
 
-struct CheckCase {
-    const char* name;
+struct CheckCase : testsupport::NamedCase {
     int chosenLevel;
     std::string getConfigReply;
     std::string report;
-    friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CheckReport : public WizardOnPty, public ::testing::WithParamInterface<CheckCase> {};
@@ -78,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CheckCase{"SeventyTwoIsLevelFour", 4, ConfigReply("72"), Success("72%", 4)},
                       CheckCase{"AnotherLevelThanChosen", 1, ConfigReply("72"), kFailure},
                       CheckCase{"OddValue", 3, ConfigReply("65"), kFailure}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 // A reader that answers SETTHRESH but keeps its threshold has not been updated,
 // although every reply came back and the read-back matches a level.

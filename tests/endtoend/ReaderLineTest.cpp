@@ -15,6 +15,7 @@
 #include <wizard/Execute.h>
 
 #include "WizardFixture.h"
+#include "support/NamedCase.h"
 
 using namespace std::chrono_literals;
 using framework::Instance;
@@ -45,11 +46,9 @@ TEST_F(WizardOnPty, TheWorkerOpensThePortForTheReadersLine) {
                             Serial::FlowControl::None}));
 }
 
-struct LeftOverCase {
-    const char* name;
+struct LeftOverCase : testsupport::NamedCase {
     std::string inTheMailbox; // put there before the update
     std::string onTheLine;    // sent by the reader before the port is opened
-    friend void PrintTo(const LeftOverCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LeftOver : public WizardOnPty, public ::testing::WithParamInterface<LeftOverCase> {};
@@ -72,7 +71,7 @@ TEST_P(LeftOver, IsNotTakenForTheFirstReply) {
 INSTANTIATE_TEST_SUITE_P(Replies, LeftOver,
                          ::testing::Values(LeftOverCase{"InTheMailbox", "OLD REPLY\r", ""},
                                            LeftOverCase{"WaitingOnTheLine", "", "OLD REPLY\r"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 // As a USB adapter reports a change of its modem lines while a worker waits.
 TEST_F(WizardOnPty, EachChangeOfTheModemLinesShowsTheLineMessageOnce) {

@@ -15,6 +15,7 @@
 #include <wizard/Execute.h>
 
 #include "WizardFixture.h"
+#include "support/NamedCase.h"
 
 using namespace std::chrono_literals;
 using framework::Instance;
@@ -24,11 +25,9 @@ using testsupport::WaitFor;
 
 namespace {
 
-struct ArrivalCase {
-    const char* name;
+struct ArrivalCase : testsupport::NamedCase {
     std::vector<std::string> arrivals; // each sent once the previous one has been taken in
     std::string mailbox;               // what the mailbox holds afterwards
-    friend void PrintTo(const ArrivalCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DataRule : public WizardOnPty, public ::testing::WithParamInterface<ArrivalCase> {};
@@ -68,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArrivalCase{"ALineFeedAfterTheCrHoldsItBack", {"OK\r\n"}, "stale"},
         ArrivalCase{"ALoneCrIsAReply", {"\r"}, "\r"},
         ArrivalCase{"OfTwoRepliesTheMailboxKeepsTheSecond", {"OK\r", "CS 5A3C\r"}, "CS 5A3C\r"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(WizardOnPty, TheLineAndErrorEventsOnlyInform) {
     ChooseReaderAndLevel(3);

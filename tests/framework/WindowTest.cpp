@@ -14,6 +14,7 @@
 
 #include "ProbeWindows.h"
 #include "support/EventLoop.h"
+#include "support/NamedCase.h"
 #include "support/TopLevels.h"
 
 using framework::Instance;
@@ -260,13 +261,7 @@ TEST_F(WindowTest, ContentAndControlsStandExactlyAsDesigned) {
 
 namespace {
 
-// Cases print by name rather than as bytes.
-template <class Case>
-requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
-
-struct TextCase {
-    const char* name;
+struct TextCase : testsupport::NamedCase {
     std::string text;
     QString shown;
 };
@@ -280,8 +275,7 @@ std::string Repeated(const std::string& part, int times) {
 }
 
 // Texts appended one after another to an empty label.
-struct AppendCase {
-    const char* name;
+struct AppendCase : testsupport::NamedCase {
     std::vector<std::string> parts;
     QString shown;
 };
@@ -312,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(Window, StaticTextTest,
                                            // Cut after a character, not after a byte.
                                            TextCase{"NoiseFlood", Repeated("\xEF\xBF\xBD", 5000),
                                                     QString(4096, QChar(0xFFFD)) + QChar(0x2026)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 class StaticTextAppendTest : public probe::WindowFixture,
                              public ::testing::WithParamInterface<AppendCase> {};
@@ -342,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AppendCase{"PastTheCapAlready",
                                  {std::string(5000, 'A'), "tail", std::string(9000, 'C')},
                                  QString(4096, 'A') + QChar(0x2026)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 using StaticTextAfterAFlood = probe::WindowFixture;
 
@@ -366,8 +360,7 @@ TEST_F(StaticTextAfterAFlood, ShowsTheNextShortTextWhole) {
 
 namespace {
 
-struct UserCloseCase {
-    const char* name;
+struct UserCloseCase : testsupport::NamedCase {
     bool otherWindow;
     bool otherHidden;
     bool quits;
@@ -402,4 +395,4 @@ INSTANTIATE_TEST_SUITE_P(Window, UserCloseTest,
                          ::testing::Values(UserCloseCase{"OnlyWindow", false, false, true},
                                            UserCloseCase{"AnotherVisible", true, false, false},
                                            UserCloseCase{"AnotherHidden", true, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "UtilityFixture.h"
+#include "support/NamedCase.h"
 
 using framework::Instance;
 using framework::MenuItem;
@@ -236,8 +237,7 @@ TEST_F(MenuBarTest, SeparatorsAreDrawnWithoutText) {
 
 namespace {
 
-struct QuitCase {
-    const char* name;
+struct QuitCase : testsupport::NamedCase {
     const char* window;
     std::function<bool()> reach;
 };
@@ -248,8 +248,6 @@ const QuitCase kQuitCases[] = {
     {"UpdateWindow", "Execute", [] { return !Instance<Execute>().IsNil(); }},
     {"CheckWindow", "CheckUpdate", [] { return !Instance<CheckUpdate>().IsNil(); }},
 };
-
-void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuQuitTest : public UtilityTest, public ::testing::WithParamInterface<QuitCase> {};
 
@@ -281,7 +279,7 @@ TEST_P(MenuQuitTest, CommandQQuitsWithCodeZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, MenuQuitTest, ::testing::ValuesIn(kQuitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 TEST_F(MenuBarTest, EditCommandsChangeNothing) {
     auto bar = MenuBar1::Instance();

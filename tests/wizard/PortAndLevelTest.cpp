@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "UtilityFixture.h"
+#include "support/NamedCase.h"
 
 using framework::Instance;
 using framework::PopupMenu;
@@ -84,8 +85,7 @@ TEST_F(PortWindowTest, PopupListsThePortsNamesInTheSystemsOrder) {
 
 namespace {
 
-struct ChoiceCase {
-    const char* name;
+struct ChoiceCase : testsupport::NamedCase {
     std::vector<framework::SerialPortInfo> ports;
     std::vector<int> rows;
     const char* currentPort;
@@ -99,8 +99,6 @@ const ChoiceCase kChoiceCases[] = {
     // change nothing and leave the user stuck.
     {"OnlyPort", {{"ttyUSB0", "/dev/ttyUSB0"}}, {0}, "0  (ttyUSB0)"},
 };
-
-void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class ChoosePortTest : public PortWindowTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
@@ -120,7 +118,7 @@ TEST_P(ChoosePortTest, CurrentPortNamesTheChosenRowAndNextIsEnabled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, ChoosePortTest, ::testing::ValuesIn(kChoiceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 // The level digit follows the slider to both ends, and moving it touches
 // neither the port nor Next, before or after a port is chosen.

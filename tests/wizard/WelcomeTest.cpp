@@ -10,6 +10,7 @@
 #include <string>
 
 #include "UtilityFixture.h"
+#include "support/NamedCase.h"
 
 using framework::Instance;
 using testsupport::WaitFor;
@@ -58,16 +59,13 @@ TEST_F(WelcomeTest, NextBringsUpThePortWindowAndClosesTheWelcomeWindowForGood) {
 
 namespace {
 
-struct CloseCase {
-    const char* name;
+struct CloseCase : testsupport::NamedCase {
     const char* window;
     const char* button;
     // Brings the window up the way the wizard does, or through the framework
     // for the windows that a worker brings up.
     std::function<bool()> reach;
 };
-
-void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class CloseButtonTest : public UtilityTest, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -95,4 +93,4 @@ TEST_P(CloseButtonTest, QuitsTheUtilityWithCodeZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CloseButtonTest, ::testing::ValuesIn(kCloseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
