@@ -52,9 +52,9 @@ private:
                   : Shown{});
     }
 
-    // A modal box is shown before its own event loop starts; an answer given
-    // at once would end a loop that is not running yet, and the box would
-    // wait for ever. Posted, it reaches the box from inside that loop.
+    // Posted, the answer reaches the box from inside its own event loop once
+    // show() has finished, as a user's click would; given at once, it would
+    // hide the box half-way through being shown.
     static void AnswerOnceItWaits(QMessageBox* box) {
         QMetaObject::invokeMethod(
             box, [box] { box->accept(); }, Qt::QueuedConnection);
