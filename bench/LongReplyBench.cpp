@@ -36,7 +36,7 @@
 #include "BenchUtil.h"
 #include "PlainPort.h"
 #include "WizardSteps.h"
-#include "support/EventLoop.h"
+#include "support/MessageBoxes.h"
 
 using framework::Instance;
 using framework::Task;

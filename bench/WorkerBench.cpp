@@ -30,7 +30,7 @@
 #include "BenchUtil.h"
 #include "PlainPort.h"
 #include "WizardSteps.h"
-#include "support/EventLoop.h"
+#include "support/MessageBoxes.h"
 
 using framework::Instance;
 using framework::PushButton;

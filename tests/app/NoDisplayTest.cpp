@@ -16,6 +16,7 @@
 
 #include "ProgramOnPty.h"
 #include "support/ChildProgram.h"
+#include "support/NamedCase.h"
 #include "support/XServer.h"
 
 namespace {
@@ -78,11 +79,9 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& variabl
     return environment;
 }
 
-struct DisplayCase {
-    const char* name;
+struct DisplayCase : testsupport::NamedCase {
     std::vector<std::string> environment;
     std::string cause; // how the line names what failed
-    friend void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WithoutAUsableDisplay : public ::testing::TestWithParam<DisplayCase> {};
@@ -117,13 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {"WAYLAND_DISPLAY=nonexistent"},
                     "(no Wayland compositor answers at WAYLAND_DISPLAY=\"nonexistent\"; DISPLAY "
                     "is not set)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
-struct StartCase {
-    const char* name;
+struct StartCase : testsupport::NamedCase {
     std::vector<std::string> environment;
     std::string told; // a message of Qt's, held while it opened, given out once it had
-    friend void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WhereAPlatformOpens : public ::testing::TestWithParam<StartCase> {};
@@ -149,6 +146,6 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"Offscreen", {"QT_QPA_PLATFORM=offscreen", "WAYLAND_DISPLAY=nonexistent"}, ""},
         // Qt tries Wayland first and then X, and says so.
         StartCase{"XAfterWayland", {"DISPLAY={open}", "WAYLAND_DISPLAY=nonexistent"}, "wayland"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 } // namespace

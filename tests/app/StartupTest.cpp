@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QPushButton>
-#include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <app/MenuBar1.h>
 #include <app/Startup.h>
@@ -13,16 +12,9 @@
 #include <framework/Window.h>
 #include <framework/testing/Windows.h>
 
-namespace {
+#include "support/WindowActions.h"
 
-QWidget* Visible(const char* windowClass) {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String(windowClass) && widget->isVisible()) {
-            return widget;
-        }
-    }
-    return nullptr;
-}
+namespace {
 
 std::vector<std::string> VisibleWindows() {
     std::vector<std::string> names;
@@ -48,12 +40,7 @@ void CloseFromTheWelcomeWindow(Seen& seen) {
         seen.menuBarIsTheApplications =
             framework::TheApplication() &&
             framework::TheApplication()->MenuBar() == MenuBar1::Instance();
-        QWidget* welcome = Visible("Dovrelle");
-        auto* close =
-            welcome ? welcome->findChild<QPushButton*>(QStringLiteral("Close2")) : nullptr;
-        if (close) {
-            QTest::mouseClick(close, Qt::LeftButton);
-        } else {
+        if (!testsupport::Click("Dovrelle", "Close2")) {
             framework::Quit(3); // a broken start-up must still end
         }
     });

@@ -17,15 +17,17 @@
 
 #include "endtoend/WizardDriver.h"
 #include "support/EventLoop.h"
+#include "support/WindowActions.h"
 
 namespace {
 
 bool DriveToUpdate() {
+    using testsupport::Click;
+    using testsupport::IsShown;
     using testsupport::WaitFor;
-    return driver::Click("Dovrelle", "next2") &&
-           WaitFor([] { return driver::IsShown("SelectPort"); }) && driver::ChoosePort(0) &&
-           driver::Click("SelectPort", "Next2") &&
-           WaitFor([] { return driver::IsShown("Execute"); }) && driver::Click("Execute", "Update");
+    return Click("Dovrelle", "next2") && WaitFor([] { return IsShown("SelectPort"); }) &&
+           driver::ChoosePort(0) && Click("SelectPort", "Next2") &&
+           WaitFor([] { return IsShown("Execute"); }) && Click("Execute", "Update");
 }
 
 } // namespace

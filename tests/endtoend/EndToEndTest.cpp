@@ -14,6 +14,7 @@
 #include "WizardDriver.h"
 #include "WizardFixture.h"
 #include "support/EventLoop.h"
+#include "support/NamedCase.h"
 
 using namespace std::chrono_literals;
 using testsupport::WaitFor;
@@ -32,8 +33,8 @@ std::string Success(const std::string& entry, int level) {
 TEST_F(WizardOnPty, UpdateThenCheckSetsTheLevelAndReportsWhatTheReaderHolds) {
     ChooseReaderAndLevel(6);
     Update();
-    EXPECT_FALSE(driver::IsShown("Execute"));
-    ASSERT_TRUE(driver::Click("CheckUpdate", "Check"));
+    EXPECT_FALSE(testsupport::IsShown("Execute"));
+    ASSERT_TRUE(testsupport::Click("CheckUpdate", "Check"));
     ASSERT_TRUE(WaitFor([] { return framework::QuitRequested(); }));
 
     EXPECT_EQ(framework::QuitCode(), 0);
@@ -46,12 +47,10 @@ TEST_F(WizardOnPty, UpdateThenCheckSetsTheLevelAndReportsWhatTheReaderHolds) {
     EXPECT_FALSE(framework::WindowInstance("Execute")->Get<framework::Serial>("Serial1")->IsOpen());
 }
 
-struct CheckCase {
-    const char* name;
+struct CheckCase : testsupport::NamedCase {
     int chosenLevel;
     std::string getConfigReply;
     std::string report;
-    friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CheckReport : public WizardOnPty, public ::testing::WithParamInterface<CheckCase> {};
@@ -63,7 +62,7 @@ TEST_P(CheckReport, NamesTheThresholdTheReaderReportsOrTheFailure) {
     m_reader->SetOptions(options);
     ChooseReaderAndLevel(GetParam().chosenLevel);
     Update();
-    ASSERT_TRUE(driver::Click("CheckUpdate", "Check"));
+    ASSERT_TRUE(testsupport::Click("CheckUpdate", "Check"));
     ASSERT_TRUE(WaitFor([] { return framework::QuitRequested(); }));
     EXPECT_EQ(framework::QuitCode(), 0);
     EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{GetParam().report});
@@ -78,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CheckCase{"SeventyTwoIsLevelFour", 4, ConfigReply("72"), Success("72%", 4)},
                       CheckCase{"AnotherLevelThanChosen", 1, ConfigReply("72"), kFailure},
                       CheckCase{"OddValue", 3, ConfigReply("65"), kFailure}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 // A reader that answers SETTHRESH but keeps its threshold has not been updated,
 // although every reply came back and the read-back matches a level.
@@ -88,7 +87,7 @@ TEST_F(WizardOnPty, AReaderThatKeepsItsThresholdIsReportedAsAFailedUpdate) {
     m_reader->SetOptions(options);
     ChooseReaderAndLevel(4);
     Update();
-    ASSERT_TRUE(driver::Click("CheckUpdate", "Check"));
+    ASSERT_TRUE(testsupport::Click("CheckUpdate", "Check"));
     ASSERT_TRUE(WaitFor([] { return framework::QuitRequested(); }));
     EXPECT_EQ(framework::QuitCode(), 0);
     EXPECT_EQ(m_reader->Threshold(), 70);
@@ -105,7 +104,7 @@ TEST_F(WizardOnPty, RepliesSplitIntoPartsAreTakenWholeAndOnce) {
     m_reader->SetOptions(options);
     ChooseReaderAndLevel(2);
     Update();
-    ASSERT_TRUE(driver::Click("CheckUpdate", "Check"));
+    ASSERT_TRUE(testsupport::Click("CheckUpdate", "Check"));
     ASSERT_TRUE(WaitFor([] { return framework::QuitRequested(); }));
     EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{Success("68%", 2)});
     EXPECT_EQ(Response(), simreader::StandardReply("SETTHRESH", 68) +
@@ -120,15 +119,15 @@ TEST_F(WizardOnPty, ALineFeedAfterTheCarriageReturnHoldsTheReplyBackUntilTheNext
     options.replies["CHECKSUM"] = "SUM 1234\r";
     m_reader->SetOptions(options);
     ChooseReaderAndLevel(5);
-    ASSERT_TRUE(driver::Click("Execute", "Update"));
+    ASSERT_TRUE(testsupport::Click("Execute", "Update"));
     // The SETTHRESH reply ends in LF, so the worker is still waiting for it.
     ASSERT_TRUE(WaitFor([&] { return m_reader->RepliesWritten() >= 1; }));
     testsupport::RunEventsFor(100ms);
     EXPECT_EQ(m_reader->Frames().size(), 1u);
-    EXPECT_TRUE(driver::IsShown("Execute"));
+    EXPECT_TRUE(testsupport::IsShown("Execute"));
     // A later CR completes the held input, delivered as one text with the LF.
     m_reader->Send("LATE\r");
-    ASSERT_TRUE(WaitFor([] { return driver::IsShown("CheckUpdate"); }));
+    ASSERT_TRUE(WaitFor([] { return testsupport::IsShown("CheckUpdate"); }));
     EXPECT_EQ(Response(), "OK\r\nLATE\rSUM 1234\r");
 }
 
@@ -137,7 +136,7 @@ TEST_F(WizardOnPty, ASilentReaderKeepsTheWorkerWaitingWhileTheWindowsAnswerAndCl
     testsupport::RunEventsFor(200ms);
     EXPECT_EQ(m_reader->Frames().size(), 1u);
     EXPECT_FALSE(framework::QuitRequested());
-    ASSERT_TRUE(driver::Click("Execute", "PushButton1"));
+    ASSERT_TRUE(testsupport::Click("Execute", "PushButton1"));
     EXPECT_TRUE(framework::QuitRequested());
     EXPECT_EQ(framework::QuitCode(), 0);
     EXPECT_TRUE(m_boxes.Texts().empty());
@@ -147,28 +146,28 @@ TEST_F(WizardOnPty, AHangUpWhileWaitingIsReportedOnceAndTheWorkerWaitsOn) {
     ASSERT_NO_FATAL_FAILURE(UpdateHungUpAtTheFirstFrame(3));
     testsupport::RunEventsFor(300ms);
     EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"Serial Port Error!"});
-    EXPECT_TRUE(driver::IsShown("Execute"));
-    EXPECT_FALSE(driver::IsShown("CheckUpdate"));
+    EXPECT_TRUE(testsupport::IsShown("Execute"));
+    EXPECT_FALSE(testsupport::IsShown("CheckUpdate"));
     EXPECT_FALSE(framework::QuitRequested());
 }
 
 TEST_F(WizardOnPty, APortThatCannotBeOpenedIsReportedAndNothingMovesOn) {
-    ASSERT_TRUE(driver::Click("Dovrelle", "next2"));
-    ASSERT_TRUE(WaitFor([] { return driver::IsShown("SelectPort"); }));
+    ASSERT_TRUE(testsupport::Click("Dovrelle", "next2"));
+    ASSERT_TRUE(WaitFor([] { return testsupport::IsShown("SelectPort"); }));
     ASSERT_TRUE(driver::ChoosePort(0));
-    ASSERT_TRUE(driver::Click("SelectPort", "Next2"));
-    ASSERT_TRUE(WaitFor([] { return driver::IsShown("Execute"); }));
-    ASSERT_TRUE(driver::Click("Execute", "Update"));
+    ASSERT_TRUE(testsupport::Click("SelectPort", "Next2"));
+    ASSERT_TRUE(WaitFor([] { return testsupport::IsShown("Execute"); }));
+    ASSERT_TRUE(testsupport::Click("Execute", "Update"));
     ASSERT_TRUE(WaitFor([&] { return m_boxes.Texts().size() == 1; }));
     EXPECT_EQ(m_boxes.Texts()[0], "Serial Port could not be opened.");
-    EXPECT_TRUE(driver::IsShown("Execute"));
+    EXPECT_TRUE(testsupport::IsShown("Execute"));
     EXPECT_EQ(driver::LabelText("Execute", "ToDo"), "Update");
     EXPECT_TRUE(m_reader->ReceivedBytes().empty());
 }
 
 TEST_F(WizardOnPty, ASecondPressWhileAWorkerRunsCannotOpenThePortAndSendsNothing) {
     ASSERT_NO_FATAL_FAILURE(UpdateHeldAtTheFirstReply(4));
-    ASSERT_TRUE(driver::Click("Execute", "Update"));
+    ASSERT_TRUE(testsupport::Click("Execute", "Update"));
     ASSERT_TRUE(WaitFor([&] { return m_boxes.Texts().size() == 1; }));
     EXPECT_EQ(m_boxes.Texts()[0], "Serial Port could not be opened.");
     // The first worker still holds the port and waits; the reader answers it now.
@@ -177,7 +176,7 @@ TEST_F(WizardOnPty, ASecondPressWhileAWorkerRunsCannotOpenThePortAndSendsNothing
     m_reader->Send("OK\r");
     ASSERT_TRUE(WaitFor([&] { return m_reader->Frames().size() >= 2; }));
     m_reader->Send("SUM\r");
-    ASSERT_TRUE(WaitFor([] { return driver::IsShown("CheckUpdate"); }));
+    ASSERT_TRUE(WaitFor([] { return testsupport::IsShown("CheckUpdate"); }));
     ExpectReceived(protocol::SetThreshFrame("4") + protocol::ChecksumFrame() +
                    protocol::ResetFrame());
 }

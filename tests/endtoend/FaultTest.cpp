@@ -10,7 +10,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QSerialPort>
 #include <QTimer>
@@ -21,6 +20,7 @@
 #include <simreader/Replies.h>
 
 #include "WizardFixture.h"
+#include "support/TopLevels.h"
 
 using namespace std::chrono_literals;
 using testsupport::WaitFor;
@@ -43,12 +43,8 @@ bool PortIsFree(const std::string& device) {
 
 // A label of the update window, shown or hidden.
 QLabel* ExecuteLabel(const char* name) {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QLatin1String("Execute")) {
-            return window->findChild<QLabel*>(QLatin1String(name));
-        }
-    }
-    return nullptr;
+    const auto windows = testsupport::TopLevels("Execute");
+    return windows.empty() ? nullptr : windows.front()->findChild<QLabel*>(QLatin1String(name));
 }
 
 using Faults = WizardOnPty;
@@ -61,7 +57,7 @@ TEST_F(Faults, HighBytesAndNulInARepliesAreDecodedShownAndCounted) {
     ChooseReaderAndLevel(7);
     Update();
     EXPECT_EQ(Response().substr(0, 10), kReplacement + kReplacement + std::string("\0OK\r", 4));
-    ASSERT_TRUE(driver::Click("CheckUpdate", "Check"));
+    ASSERT_TRUE(testsupport::Click("CheckUpdate", "Check"));
     ASSERT_TRUE(WaitFor([] { return framework::QuitRequested(); }));
     // Each replaced byte is one character, so the threshold stays at 16 and 17.
     ASSERT_EQ(m_boxes.Texts().size(), 1u);
@@ -80,7 +76,7 @@ TEST_F(Faults, AMebibyteWithoutCarriageReturnIsDeliveredWholeOnceItEnds) {
     m_reader->SetOptions({});
     m_reader->Send(flood);
     m_reader->Send("\r");
-    ASSERT_TRUE(WaitFor([] { return driver::IsShown("CheckUpdate"); }));
+    ASSERT_TRUE(WaitFor([] { return testsupport::IsShown("CheckUpdate"); }));
     // Delivered once and whole, and the windows kept answering while it streamed in.
     EXPECT_GT(ticks, 0);
     EXPECT_EQ(Response(), flood + "\r" + simreader::StandardReply("CHECKSUM", 70));
@@ -148,15 +144,15 @@ TEST_F(Faults, APortThatVanishedAfterListingCannotBeOpened) {
     ASSERT_TRUE(device.PlugIn(m_reader->SlavePath()));
     framework::testing::UseSerialPorts(
         {{"ttyS0", "/dev/null-no-such-port"}, {"ttyUSB9", device.Path()}});
-    ASSERT_TRUE(driver::Click("Dovrelle", "next2"));
-    ASSERT_TRUE(WaitFor([] { return driver::IsShown("SelectPort"); }));
+    ASSERT_TRUE(testsupport::Click("Dovrelle", "next2"));
+    ASSERT_TRUE(WaitFor([] { return testsupport::IsShown("SelectPort"); }));
     ASSERT_TRUE(driver::ChoosePort(1));
-    ASSERT_TRUE(driver::Click("SelectPort", "Next2"));
+    ASSERT_TRUE(testsupport::Click("SelectPort", "Next2"));
     ASSERT_TRUE(device.Unplug());
-    ASSERT_TRUE(driver::Click("Execute", "Update"));
+    ASSERT_TRUE(testsupport::Click("Execute", "Update"));
     ASSERT_TRUE(WaitFor([&] { return m_boxes.Texts().size() == 1; }));
     EXPECT_EQ(m_boxes.Texts()[0], "Serial Port could not be opened.");
-    EXPECT_TRUE(driver::IsShown("Execute"));
+    EXPECT_TRUE(testsupport::IsShown("Execute"));
     EXPECT_TRUE(m_reader->ReceivedBytes().empty());
 }
 
@@ -187,10 +183,10 @@ TEST_F(Faults, AfterAHangUpWhileTheWorkerWaitsASecondUpdateCannotOpenThePort) {
     pluggedBack.Start();
     ASSERT_TRUE(device.Unplug());
     ASSERT_TRUE(device.PlugIn(pluggedBack.SlavePath()));
-    ASSERT_TRUE(driver::Click("Execute", "Update"));
+    ASSERT_TRUE(testsupport::Click("Execute", "Update"));
     ASSERT_TRUE(WaitFor([&] { return m_boxes.Texts().size() == 2; }));
     EXPECT_EQ(m_boxes.Texts()[1], "Serial Port could not be opened.");
-    EXPECT_TRUE(driver::IsShown("Execute"));
+    EXPECT_TRUE(testsupport::IsShown("Execute"));
     EXPECT_TRUE(pluggedBack.ReceivedBytes().empty());
 }
 
@@ -217,7 +213,7 @@ TEST_F(Faults, APortTheUserMayNotOpenIsReportedAsNotOpened) {
     FilePermissionsApply permissions;
     ASSERT_LT(open(m_reader->SlavePath().c_str(), O_RDWR | O_NOCTTY), 0);
     ChooseReaderAndLevel(3);
-    ASSERT_TRUE(driver::Click("Execute", "Update"));
+    ASSERT_TRUE(testsupport::Click("Execute", "Update"));
     ASSERT_TRUE(WaitFor([&] { return m_boxes.Texts().size() == 1; }));
     EXPECT_EQ(m_boxes.Texts()[0], "Serial Port could not be opened.");
     EXPECT_TRUE(m_reader->ReceivedBytes().empty());
@@ -225,7 +221,7 @@ TEST_F(Faults, APortTheUserMayNotOpenIsReportedAsNotOpened) {
 
 TEST_F(Faults, ClosingTheUpdateWindowWhileTheWorkerWaitsQuitsAndFreesThePort) {
     ASSERT_NO_FATAL_FAILURE(UpdateHeldAtTheFirstReply(3));
-    driver::Shown("Execute")->close(); // its close box
+    testsupport::ShownWindow("Execute")->close(); // its close box
     ASSERT_TRUE(WaitFor([] { return framework::RunningThreadCount() == 0; }));
     // The worker met its window gone: reported, not a crash; nothing else was sent.
     EXPECT_EQ(framework::ReportedExceptionCount(), 1);
@@ -237,7 +233,7 @@ TEST_F(Faults, ClosingTheUpdateWindowWhileTheWorkerWaitsQuitsAndFreesThePort) {
 
 TEST_F(Faults, QuittingWhileTheWorkerWaitsShutsDownCleanlyAndFreesThePort) {
     ASSERT_NO_FATAL_FAILURE(UpdateHeldAtTheFirstReply(3));
-    ASSERT_TRUE(driver::Click("Execute", "PushButton1"));
+    ASSERT_TRUE(testsupport::Click("Execute", "PushButton1"));
     ASSERT_TRUE(framework::QuitRequested());
     EXPECT_FALSE(PortIsFree(m_reader->SlavePath()));
     ShutDownUtilityParts();

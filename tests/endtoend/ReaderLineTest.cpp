@@ -16,6 +16,7 @@
 #include <wizard/Execute.h>
 
 #include "WizardFixture.h"
+#include "support/NamedCase.h"
 
 using framework::Instance;
 using framework::Serial;
@@ -44,11 +45,9 @@ TEST_F(WizardOnPty, TheWorkerOpensThePortForTheReadersLine) {
                             Serial::FlowControl::None}));
 }
 
-struct LeftOverCase {
-    const char* name;
+struct LeftOverCase : testsupport::NamedCase {
     std::string inTheMailbox; // put there before the update
     std::string onTheLine;    // sent by the reader before the port is opened
-    friend void PrintTo(const LeftOverCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LeftOver : public WizardOnPty, public ::testing::WithParamInterface<LeftOverCase> {};
@@ -71,7 +70,7 @@ TEST_P(LeftOver, IsNotTakenForTheFirstReply) {
 INSTANTIATE_TEST_SUITE_P(Replies, LeftOver,
                          ::testing::Values(LeftOverCase{"InTheMailbox", "OLD REPLY\r", ""},
                                            LeftOverCase{"WaitingOnTheLine", "", "OLD REPLY\r"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 // The reader on a USB adapter whose modem lines change while a worker waits:
 // the port the worker opened watches them, and tells each change once.

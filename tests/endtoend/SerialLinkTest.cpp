@@ -15,6 +15,7 @@
 #include <wizard/Execute.h>
 
 #include "WizardFixture.h"
+#include "support/NamedCase.h"
 
 using namespace std::chrono_literals;
 using framework::Instance;
@@ -24,11 +25,9 @@ using testsupport::WaitFor;
 
 namespace {
 
-struct ArrivalCase {
-    const char* name;
+struct ArrivalCase : testsupport::NamedCase {
     std::vector<std::string> arrivals; // each sent once the previous one has been taken in
     std::string mailbox;               // what the mailbox holds afterwards
-    friend void PrintTo(const ArrivalCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DataRule : public WizardOnPty, public ::testing::WithParamInterface<ArrivalCase> {};
@@ -68,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArrivalCase{"ALineFeedAfterTheCrHoldsItBack", {"OK\r\n"}, "stale"},
         ArrivalCase{"ALoneCrIsAReply", {"\r"}, "\r"},
         ArrivalCase{"OfTwoRepliesTheMailboxKeepsTheSecond", {"OK\r", "CS 5A3C\r"}, "CS 5A3C\r"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(WizardOnPty, TheLineAndErrorEventsOnlyInform) {
     ChooseReaderAndLevel(3);
@@ -90,7 +89,7 @@ TEST_F(WizardOnPty, AWorkerWithoutAnActionSaysSoSendsNothingAndClosesThePort) {
     EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"No specified action from ToDo.text"});
     EXPECT_FALSE(Instance<Execute>()->Get<Serial>("Serial1")->IsOpen());
     EXPECT_TRUE(m_reader->ReceivedBytes().empty());
-    EXPECT_TRUE(driver::IsShown("Execute"));
+    EXPECT_TRUE(testsupport::IsShown("Execute"));
 }
 
 TEST_F(WizardOnPty, ACheckThatCannotOpenThePortLeavesTheCheckWindowUpToTryAgain) {
@@ -98,15 +97,15 @@ TEST_F(WizardOnPty, ACheckThatCannotOpenThePortLeavesTheCheckWindowUpToTryAgain)
     Update();
     QSerialPort other(QString::fromStdString(m_reader->SlavePath()));
     ASSERT_TRUE(other.open(QIODevice::ReadWrite)); // another program holds the port
-    ASSERT_TRUE(driver::Click("CheckUpdate", "Check"));
+    ASSERT_TRUE(testsupport::Click("CheckUpdate", "Check"));
     ASSERT_TRUE(WaitFor([&] { return m_boxes.Texts().size() == 1; }));
     EXPECT_EQ(m_boxes.Texts()[0], "Serial Port could not be opened.");
-    EXPECT_TRUE(driver::IsShown("CheckUpdate"));
+    EXPECT_TRUE(testsupport::IsShown("CheckUpdate"));
     EXPECT_FALSE(framework::QuitRequested());
     EXPECT_EQ(driver::LabelText("Execute", "ToDo"), "Check");
 
     other.close();
-    ASSERT_TRUE(driver::Click("CheckUpdate", "Check"));
+    ASSERT_TRUE(testsupport::Click("CheckUpdate", "Check"));
     ASSERT_TRUE(WaitFor([] { return framework::QuitRequested(); }));
     ASSERT_EQ(m_boxes.Texts().size(), 2u);
     EXPECT_NE(m_boxes.Texts()[1].find("80% (8)"), std::string::npos);

@@ -1,38 +1,16 @@
 #include "WizardDriver.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QPushButton>
 #include <QSlider>
-#include <QTest>
 
 #include <framework/Instance.h>
 
+#include "support/WindowActions.h"
+
 namespace driver {
 
-QWidget* Shown(const char* windowClass) {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String(windowClass) && widget->isVisible()) {
-            return widget;
-        }
-    }
-    return nullptr;
-}
-
-bool IsShown(const char* windowClass) { return Shown(windowClass) != nullptr; }
-
-bool Click(const char* windowClass, const char* button) {
-    QWidget* window = Shown(windowClass);
-    auto* target = window ? window->findChild<QPushButton*>(QLatin1String(button)) : nullptr;
-    if (!target || !target->isEnabled()) {
-        return false;
-    }
-    QTest::mouseClick(target, Qt::LeftButton);
-    return true;
-}
-
 bool ChoosePort(int row) {
-    QWidget* window = Shown("SelectPort");
+    QWidget* window = testsupport::ShownWindow("SelectPort");
     auto* popup = window ? window->findChild<QComboBox*>(QStringLiteral("ComPorts")) : nullptr;
     if (!popup || row >= popup->count()) {
         return false;
@@ -42,7 +20,7 @@ bool ChoosePort(int row) {
 }
 
 bool SetLevel(int level) {
-    QWidget* window = Shown("SelectPort");
+    QWidget* window = testsupport::ShownWindow("SelectPort");
     auto* slider = window ? window->findChild<QSlider*>(QStringLiteral("Slider1")) : nullptr;
     if (!slider) {
         return false;

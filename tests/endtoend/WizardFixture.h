@@ -13,6 +13,8 @@
 
 #include "WizardDriver.h"
 #include "support/EventLoop.h"
+#include "support/MessageBoxes.h"
+#include "support/WindowActions.h"
 
 // The utility brought up in-process with the simulated reader as its second
 // serial port; every message box is answered and its text kept.
@@ -39,12 +41,12 @@ protected:
 
     // Welcome, port and level, Next: the update window is up.
     void ChooseReaderAndLevel(int level) {
-        ASSERT_TRUE(driver::Click("Dovrelle", "next2"));
-        ASSERT_TRUE(testsupport::WaitFor([] { return driver::IsShown("SelectPort"); }));
+        ASSERT_TRUE(testsupport::Click("Dovrelle", "next2"));
+        ASSERT_TRUE(testsupport::WaitFor([] { return testsupport::IsShown("SelectPort"); }));
         ASSERT_TRUE(driver::ChoosePort(1));
         ASSERT_TRUE(driver::SetLevel(level));
-        ASSERT_TRUE(driver::Click("SelectPort", "Next2"));
-        ASSERT_TRUE(testsupport::WaitFor([] { return driver::IsShown("Execute"); }));
+        ASSERT_TRUE(testsupport::Click("SelectPort", "Next2"));
+        ASSERT_TRUE(testsupport::WaitFor([] { return testsupport::IsShown("Execute"); }));
     }
 
     // An update whose worker sent SETTHRESH to a reader that stays silent, so
@@ -54,7 +56,7 @@ protected:
         silent.silent = true;
         m_reader->SetOptions(silent);
         ChooseReaderAndLevel(level);
-        ASSERT_TRUE(driver::Click("Execute", "Update"));
+        ASSERT_TRUE(testsupport::Click("Execute", "Update"));
         ASSERT_TRUE(testsupport::WaitFor([&] { return m_reader->Frames().size() == 1; }));
     }
 
@@ -65,13 +67,13 @@ protected:
         hangingUp.hangUpAfterFrames = 1;
         m_reader->SetOptions(hangingUp);
         ChooseReaderAndLevel(level);
-        ASSERT_TRUE(driver::Click("Execute", "Update"));
+        ASSERT_TRUE(testsupport::Click("Execute", "Update"));
         ASSERT_TRUE(testsupport::WaitFor([&] { return m_boxes.Texts().size() == 1; }));
     }
 
     void Update() {
-        ASSERT_TRUE(driver::Click("Execute", "Update"));
-        ASSERT_TRUE(testsupport::WaitFor([] { return driver::IsShown("CheckUpdate"); }));
+        ASSERT_TRUE(testsupport::Click("Execute", "Update"));
+        ASSERT_TRUE(testsupport::WaitFor([] { return testsupport::IsShown("CheckUpdate"); }));
     }
 
     std::string Response() { return driver::LabelText("Execute", "Response"); }

@@ -60,7 +60,7 @@ protected:
     // The Qt action standing for an entry in a window's menu bar.
     QAction* ShownAction(const char* windowClass, const std::string& name) {
         framework::WindowInstance(windowClass);
-        QWidget* top = probe::TopLevel(windowClass);
+        QWidget* top = testsupport::ShownWindow(windowClass);
         auto* menuBar = top ? top->findChild<QMenuBar*>() : nullptr;
         if (!menuBar) {
             return nullptr;

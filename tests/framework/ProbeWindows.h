@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "FrameworkFixture.h"
+#include "support/WindowActions.h"
 
 // Small windows for the framework's tests, with the events they go through
 // written to one log.
@@ -87,16 +88,6 @@ protected:
         ApplySettings({{"Width", 200}, {"Height", 100}, {"MenuBarVisible", true}});
     }
 };
-
-// The top-level widget standing for a live window of a class.
-inline QWidget* TopLevel(const std::string& className) {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QString::fromStdString(className) && widget->isVisible()) {
-            return widget;
-        }
-    }
-    return nullptr;
-}
 
 class WindowFixture : public FrameworkTest {
 protected:

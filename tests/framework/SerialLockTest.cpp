@@ -26,6 +26,7 @@
 
 #include "FrameworkFixture.h"
 #include "support/EventLoop.h"
+#include "support/NamedCase.h"
 
 using framework::Instance;
 using framework::Serial;
@@ -110,13 +111,11 @@ std::string NoNumber(pid_t) { return "minicom root\n"; }
 
 enum class Holder { Live, Dead };
 
-struct LockCase {
-    const char* name;
+struct LockCase : testsupport::NamedCase {
     std::string (*contents)(pid_t holder);
     Holder holder;
     std::chrono::seconds age;
     bool opens;
-    friend void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SerialLock : public FrameworkTest, public ::testing::WithParamInterface<LockCase> {
@@ -208,6 +207,6 @@ INSTANTIATE_TEST_SUITE_P(
                                false},
                       LockCase{"UucpOfADeadProcess", Uucp, Holder::Dead, 0s, true},
                       LockCase{"OldWithNoNumber", NoNumber, Holder::Dead, 60s, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 } // namespace

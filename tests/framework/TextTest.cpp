@@ -9,20 +9,16 @@
 #include <ostream>
 #include <string>
 
+#include "support/NamedCase.h"
+
 using namespace framework;
 
 namespace {
 
-// Cases print by name rather than as bytes.
-template <class Case>
-requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
-
 // U+FFFD in UTF-8: three bytes, one character.
 const std::string kReplacement = "\xEF\xBF\xBD";
 
-struct ValCase {
-    const char* name;
+struct ValCase : testsupport::NamedCase {
     std::string text;
     double value;
 };
@@ -45,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ValCase{"Hex", "0x1A", 0}, ValCase{"Infinity", "inf", 0},
                       ValCase{"NegativeInfinity", "-inf", 0}, ValCase{"NotANumber", "+nan", 0},
                       ValCase{"Comma", "64,5", 64}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 // Qt applies the user's locale at start-up; a German desktop must not turn
 // "3.25" into 3 or read "64,5" as a decimal.
@@ -74,8 +70,7 @@ TEST(Text, StrWritesPlainDecimal) {
     EXPECT_EQ(Str(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808");
 }
 
-struct SliceCase {
-    const char* name;
+struct SliceCase : testsupport::NamedCase {
     std::string text;
     std::int64_t start; // Mid only; Right takes `count`
     std::int64_t count;
@@ -101,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         SliceCase{"TakesTheReplacementWhole", "a" + kReplacement + "bc", 2, 1, kReplacement},
         // A threshold read from a reply at a fixed column, after a line-noise byte.
         SliceCase{"ColumnAfterNoise", kReplacement + "12345678901234" + "70%", 16, 2, "70"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 class RightTest : public ::testing::TestWithParam<SliceCase> {};
 
@@ -119,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SliceCase{"ReplacementAtEnd", "ab" + kReplacement, 0, 1, kReplacement},
                       SliceCase{"ReplacementInside", "a" + kReplacement + "b", 0, 2,
                                 kReplacement + "b"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST(Text, ChrAndLenAgreeOnCharacters) {
     EXPECT_EQ(Chr(13), "\r");
@@ -128,8 +123,7 @@ TEST(Text, ChrAndLenAgreeOnCharacters) {
     EXPECT_EQ(Len(""), 0);
 }
 
-struct DecodeCase {
-    const char* name;
+struct DecodeCase : testsupport::NamedCase {
     std::string bytes;
     std::string text;
 };
@@ -152,10 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // A valid UTF-8 sequence is still two bytes above 0x7F in ASCII.
                       DecodeCase{"Utf8IsNotAscii", "\xC3\xA9", kReplacement + kReplacement},
                       DecodeCase{"Empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
-struct Int32Case {
-    const char* name;
+struct Int32Case : testsupport::NamedCase {
     double value;
     std::int32_t expected;
 };
@@ -180,6 +173,6 @@ INSTANTIATE_TEST_SUITE_P(Text, Int32Test,
                                            Int32Case{"Infinity", HUGE_VAL, kMax},
                                            Int32Case{"NegativeInfinity", -HUGE_VAL, kMin},
                                            Int32Case{"NaN", std::nan(""), 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 } // namespace

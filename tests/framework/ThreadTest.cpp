@@ -9,6 +9,7 @@
 
 #include "FrameworkFixture.h"
 #include "support/EventLoop.h"
+#include "support/MessageBoxes.h"
 
 using framework::Task;
 using framework::Thread;

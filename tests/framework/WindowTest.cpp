@@ -14,6 +14,8 @@
 
 #include "ProbeWindows.h"
 #include "support/EventLoop.h"
+#include "support/NamedCase.h"
+#include "support/TopLevels.h"
 
 using framework::Instance;
 using framework::NilObjectError;
@@ -23,7 +25,7 @@ using framework::StaticText;
 using probe::Log;
 using probe::OtherProbe;
 using probe::ProbeWindow;
-using probe::TopLevel;
+using testsupport::ShownWindow;
 
 namespace {
 
@@ -71,11 +73,9 @@ protected:
 
 private:
     static void WatchForThrownAwayMenuBars() {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->objectName() == kClassName) {
-                for (QMenuBar* bar : top->findChildren<QMenuBar*>()) {
-                    QObject::connect(bar, &QObject::destroyed, [] { ++ThrownAway(); });
-                }
+        for (QWidget* top : testsupport::TopLevels(kClassName)) {
+            for (QMenuBar* bar : top->findChildren<QMenuBar*>()) {
+                QObject::connect(bar, &QObject::destroyed, [] { ++ThrownAway(); });
             }
         }
     }
@@ -119,7 +119,7 @@ TEST_F(WindowTest, FirstReferenceCreatesAndShowsTheOneLiveWindow) {
     EXPECT_EQ(first, second);
     EXPECT_EQ(first, byName);
     EXPECT_TRUE(first->IsVisible());
-    EXPECT_NE(TopLevel(ProbeWindow::kClassName), nullptr);
+    EXPECT_NE(ShownWindow(ProbeWindow::kClassName), nullptr);
 }
 
 TEST_F(WindowTest, CreationRaisesItsEventsInOrder) {
@@ -136,7 +136,7 @@ TEST_F(WindowTest, HiddenWindowStaysLiveWithItsControls) {
     EXPECT_TRUE(window->IsLive());
     EXPECT_EQ(window->Get<StaticText>("Status")->Text(), "port 2");
     // Referring to a hidden window doesn't bring it back up.
-    EXPECT_EQ(TopLevel(ProbeWindow::kClassName), nullptr);
+    EXPECT_EQ(ShownWindow(ProbeWindow::kClassName), nullptr);
     EXPECT_EQ(Log().size(), 6U);
 }
 
@@ -148,7 +148,7 @@ TEST_F(WindowTest, ClosedWindowIsGoneAndTheNextReferenceBuildsItAfresh) {
     EXPECT_TRUE(closed.IsNil());
     EXPECT_TRUE(label.IsNil());
     DeleteClosedWidgets();
-    EXPECT_EQ(TopLevel(ProbeWindow::kClassName), nullptr);
+    EXPECT_EQ(ShownWindow(ProbeWindow::kClassName), nullptr);
 
     Log().clear();
     auto fresh = Instance<ProbeWindow>();
@@ -201,7 +201,7 @@ TEST_F(WindowTest, AFailingOpenIsReportedAndTheWindowKeepsWhatItHadDone) {
     EXPECT_NO_THROW(window = Instance<FailingOpenProbe>());
     EXPECT_EQ(framework::ReportedExceptionCount(), 1);
     ASSERT_TRUE(window->IsLive());
-    EXPECT_NE(TopLevel(FailingOpenProbe::kClassName), nullptr);
+    EXPECT_NE(ShownWindow(FailingOpenProbe::kClassName), nullptr);
     EXPECT_EQ(window->Get<StaticText>("Greeting")->Text(), probe::kGreetingText);
     // The same window on the next reference, not a second try at building one.
     EXPECT_EQ(Instance<FailingOpenProbe>().Lock(), window.Lock());
@@ -223,7 +223,7 @@ TEST_F(WindowTest, UnknownOrMistypedSettingsRaiseSettingError) {
 TEST_F(WindowTest, WindowWhoseDesignFailsIsNotLeftHalfBuilt) {
     EXPECT_THROW(Instance<MisdesignedProbe>(), SettingError);
     DeleteClosedWidgets();
-    EXPECT_EQ(TopLevel(MisdesignedProbe::kClassName), nullptr);
+    EXPECT_EQ(ShownWindow(MisdesignedProbe::kClassName), nullptr);
     // Not a half-built window from before: the design fails again.
     EXPECT_THROW(Instance<MisdesignedProbe>(), SettingError);
 }
@@ -231,7 +231,7 @@ TEST_F(WindowTest, WindowWhoseDesignFailsIsNotLeftHalfBuilt) {
 TEST_F(WindowTest, MenuBarSetWhileLayingOutIsBuiltOnce) {
     MenuProbe::ThrownAway() = 0;
     framework::WindowInstance(MenuProbe::kClassName);
-    QWidget* top = TopLevel(MenuProbe::kClassName);
+    QWidget* top = ShownWindow(MenuProbe::kClassName);
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->findChildren<QMenuBar*>().size(), 1);
     EXPECT_EQ(MenuProbe::ThrownAway(), 0);
@@ -241,7 +241,7 @@ TEST_F(WindowTest, ContentAndControlsStandExactlyAsDesigned) {
     for (const char* className : {ProbeWindow::kClassName, MenuProbe::kClassName}) {
         SCOPED_TRACE(className);
         auto window = framework::WindowInstance(className);
-        QWidget* top = TopLevel(className);
+        QWidget* top = ShownWindow(className);
         ASSERT_NE(top, nullptr);
         auto* content = top->findChild<QWidget*>("content");
         ASSERT_NE(content, nullptr);
@@ -261,13 +261,7 @@ TEST_F(WindowTest, ContentAndControlsStandExactlyAsDesigned) {
 
 namespace {
 
-// Cases print by name rather than as bytes.
-template <class Case>
-requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
-
-struct TextCase {
-    const char* name;
+struct TextCase : testsupport::NamedCase {
     std::string text;
     QString shown;
 };
@@ -281,8 +275,7 @@ std::string Repeated(const std::string& part, int times) {
 }
 
 // Texts appended one after another to an empty label.
-struct AppendCase {
-    const char* name;
+struct AppendCase : testsupport::NamedCase {
     std::vector<std::string> parts;
     QString shown;
 };
@@ -295,7 +288,7 @@ class StaticTextTest : public probe::WindowFixture,
 TEST_P(StaticTextTest, ShowsItsTextPlain) {
     auto label = Instance<ProbeWindow>()->Get<StaticText>("Status");
     label->SetText(GetParam().text);
-    auto* widget = TopLevel(ProbeWindow::kClassName)->findChild<QLabel*>("Status");
+    auto* widget = ShownWindow(ProbeWindow::kClassName)->findChild<QLabel*>("Status");
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->textFormat(), Qt::PlainText);
     EXPECT_EQ(widget->text(), GetParam().shown);
@@ -313,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(Window, StaticTextTest,
                                            // Cut after a character, not after a byte.
                                            TextCase{"NoiseFlood", Repeated("\xEF\xBF\xBD", 5000),
                                                     QString(4096, QChar(0xFFFD)) + QChar(0x2026)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 class StaticTextAppendTest : public probe::WindowFixture,
                              public ::testing::WithParamInterface<AppendCase> {};
@@ -326,7 +319,7 @@ TEST_P(StaticTextAppendTest, KeepsEveryPartAndShowsWhatSetTextWould) {
         label->AppendText(part);
         whole += part;
     }
-    auto* widget = TopLevel(ProbeWindow::kClassName)->findChild<QLabel*>("Status");
+    auto* widget = ShownWindow(ProbeWindow::kClassName)->findChild<QLabel*>("Status");
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(label->Text(), whole);
     EXPECT_EQ(widget->text(), GetParam().shown);
@@ -343,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AppendCase{"PastTheCapAlready",
                                  {std::string(5000, 'A'), "tail", std::string(9000, 'C')},
                                  QString(4096, 'A') + QChar(0x2026)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 using StaticTextAfterAFlood = probe::WindowFixture;
 
@@ -351,7 +344,7 @@ using StaticTextAfterAFlood = probe::WindowFixture;
 // whether set or appended to an emptied label.
 TEST_F(StaticTextAfterAFlood, ShowsTheNextShortTextWhole) {
     auto label = Instance<ProbeWindow>()->Get<StaticText>("Status");
-    auto* widget = TopLevel(ProbeWindow::kClassName)->findChild<QLabel*>("Status");
+    auto* widget = ShownWindow(ProbeWindow::kClassName)->findChild<QLabel*>("Status");
     ASSERT_NE(widget, nullptr);
     const std::string flood(5000, 'A');
 
@@ -367,8 +360,7 @@ TEST_F(StaticTextAfterAFlood, ShowsTheNextShortTextWhole) {
 
 namespace {
 
-struct UserCloseCase {
-    const char* name;
+struct UserCloseCase : testsupport::NamedCase {
     bool otherWindow;
     bool otherHidden;
     bool quits;
@@ -388,7 +380,7 @@ TEST_P(UserCloseTest, ClosingTheLastVisibleWindowQuits) {
             Instance<OtherProbe>()->Hide();
         }
     }
-    QWidget* top = TopLevel(ProbeWindow::kClassName);
+    QWidget* top = ShownWindow(ProbeWindow::kClassName);
     ASSERT_NE(top, nullptr);
     top->close();
     EXPECT_TRUE(window.IsNil());
@@ -403,4 +395,4 @@ INSTANTIATE_TEST_SUITE_P(Window, UserCloseTest,
                          ::testing::Values(UserCloseCase{"OnlyWindow", false, false, true},
                                            UserCloseCase{"AnotherVisible", true, false, false},
                                            UserCloseCase{"AnotherHidden", true, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());

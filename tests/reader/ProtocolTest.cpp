@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "support/NamedCase.h"
+
 namespace {
 
 std::string Bytes(std::initializer_list<int> values) {
@@ -15,8 +17,7 @@ std::string Bytes(std::initializer_list<int> values) {
     return bytes;
 }
 
-struct FrameCase {
-    const char* name;
+struct FrameCase : testsupport::NamedCase {
     std::string frame;
     std::string expected;
 };
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        0x12, 0x45})},
                       FrameCase{"Reset", protocol::ResetFrame(),
                                 Bytes({0x12, 0x1B, 0x52, 0x45, 0x53, 0x45, 0x54, 0x12, 0x45})}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST(ThresholdTableTest, HoldsSixtyFourPlusTwiceTheLevelWithAPercentSign) {
     const protocol::ThresholdTable expected = {"64%", "66%", "68%", "70%", "72%",

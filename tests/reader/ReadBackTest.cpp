@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "support/NamedCase.h"
+
 namespace {
 
 const std::string kFailure = "Sorry. The update was unsuccessful. The utility will now close.";
@@ -20,12 +22,10 @@ std::string ConfigReply(const std::string& at16, const std::string& after = "\r"
     return "RMR100 CONFIG T" + at16 + after;
 }
 
-struct ReadBackCase {
-    const char* name;
+struct ReadBackCase : testsupport::NamedCase {
     const char* chosenLevel;
     std::string reply;
     std::string message; // success where it is not the failure text
-    friend void PrintTo(const ReadBackCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ReadBackDecision : public ::testing::TestWithParam<ReadBackCase> {};
@@ -57,6 +57,6 @@ INSTANTIATE_TEST_SUITE_P(
         ReadBackCase{"SixteenCharacters", "3", ConfigReply(""), kFailure},
         ReadBackCase{"Letters", "3", ConfigReply("AB"), kFailure},
         ReadBackCase{"Blanks", "3", ConfigReply("  "), kFailure}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <simreader/SimulatedReader.h>
 
 #include "HostPort.h"
+#include "support/NamedCase.h"
 
 namespace {
 
@@ -130,14 +131,11 @@ TEST_F(SimulatedReaderTest, RecordsAllBytesAndResynchronisesAfterNoise) {
     }
 }
 
-struct SplitCase {
-    const char* name;
+struct SplitCase : testsupport::NamedCase {
     std::size_t parts;
     std::vector<std::size_t> offsets;
     int pauses; // how many pauses the cuts make
 };
-
-void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
 
 class SplitReplyTest : public SimulatedReaderTest,
                        public ::testing::WithParamInterface<SplitCase> {};
@@ -162,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Cuts, SplitReplyTest,
                                            // Offsets out of order, repeated and past the end.
                                            SplitCase{"AtOffsets", 1, {16, 1, 16, 999}, 2},
                                            SplitCase{"CrAlone", 1, {23}, 1}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         testsupport::CaseName());
 
 TEST_F(SimulatedReaderTest, PacingTakesACharacterTimeEachWay) {
     SimulatedReaderOptions options;
@@ -195,13 +193,10 @@ TEST_F(SimulatedReaderTest, SilentReaderActsButNeverReplies) {
     EXPECT_EQ(m_reader->RepliesWritten(), 0u);
 }
 
-struct OddReplyCase {
-    const char* name;
+struct OddReplyCase : testsupport::NamedCase {
     SimulatedReaderOptions options;
     std::string expected;
 };
-
-void PrintTo(const OddReplyCase& c, std::ostream* out) { *out << c.name; }
 
 class OddReplyTest : public SimulatedReaderTest,
                      public ::testing::WithParamInterface<OddReplyCase> {};
@@ -236,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OddReplyCase{"Garbage", WithGarbage(false), simreader::kDefaultGarbage},
                       OddReplyCase{"GarbageThenCr", WithGarbage(true),
                                    simreader::kDefaultGarbage + "\r"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    testsupport::CaseName());
 
 TEST_F(SimulatedReaderTest, HangsUpAfterNthFrameLeavingItUnanswered) {
     SimulatedReaderOptions options;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "UtilityFixture.h"
+#include "support/NamedCase.h"
 
 using framework::Instance;
 using framework::MenuItem;
@@ -195,7 +196,7 @@ TEST_F(MenuBarTest, EveryWindowShowsTheMenuBar) {
     Instance<CheckUpdate>();
     for (const char* window : {"Dovrelle", "SelectPort", "Execute", "CheckUpdate"}) {
         SCOPED_TRACE(window);
-        QWidget* top = ShownTopLevel(window);
+        QWidget* top = testsupport::ShownWindow(window);
         ASSERT_NE(top, nullptr);
         auto* bar = top->findChild<QMenuBar*>();
         ASSERT_NE(bar, nullptr);
@@ -218,7 +219,7 @@ TEST_F(MenuBarTest, EveryWindowShowsTheMenuBar) {
 // The separators' entries keep their text "-", but the menu draws each as its
 // line alone. Undo's row is the control: there the same count sees the text.
 TEST_F(MenuBarTest, SeparatorsAreDrawnWithoutText) {
-    QMenu* edit = MenuOn(ShownTopLevel("Dovrelle"), "&Edit");
+    QMenu* edit = MenuOn(testsupport::ShownWindow("Dovrelle"), "&Edit");
     ASSERT_NE(edit, nullptr);
     edit->popup(QPoint(0, 0));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
@@ -236,8 +237,7 @@ TEST_F(MenuBarTest, SeparatorsAreDrawnWithoutText) {
 
 namespace {
 
-struct QuitCase {
-    const char* name;
+struct QuitCase : testsupport::NamedCase {
     const char* window;
     std::function<bool()> reach;
 };
@@ -249,15 +249,13 @@ const QuitCase kQuitCases[] = {
     {"CheckWindow", "CheckUpdate", [] { return !Instance<CheckUpdate>().IsNil(); }},
 };
 
-void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
-
 class MenuQuitTest : public UtilityTest, public ::testing::WithParamInterface<QuitCase> {};
 
 } // namespace
 
 TEST_P(MenuQuitTest, FileQuitQuitsWithCodeZero) {
     ASSERT_TRUE(GetParam().reach());
-    QMenu* file = MenuOn(ShownTopLevel(GetParam().window), "&File");
+    QMenu* file = MenuOn(testsupport::ShownWindow(GetParam().window), "&File");
     ASSERT_NE(file, nullptr);
     ASSERT_FALSE(framework::QuitRequested());
 
@@ -269,7 +267,7 @@ TEST_P(MenuQuitTest, FileQuitQuitsWithCodeZero) {
 
 TEST_P(MenuQuitTest, CommandQQuitsWithCodeZero) {
     ASSERT_TRUE(GetParam().reach());
-    QWidget* top = ShownTopLevel(GetParam().window);
+    QWidget* top = testsupport::ShownWindow(GetParam().window);
     ASSERT_NE(top, nullptr);
     top->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(top));
@@ -281,12 +279,12 @@ TEST_P(MenuQuitTest, CommandQQuitsWithCodeZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, MenuQuitTest, ::testing::ValuesIn(kQuitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 TEST_F(MenuBarTest, EditCommandsChangeNothing) {
     auto bar = MenuBar1::Instance();
     const auto textsBefore = TextsOf(*bar);
-    QMenu* edit = MenuOn(ShownTopLevel("Dovrelle"), "&Edit");
+    QMenu* edit = MenuOn(testsupport::ShownWindow("Dovrelle"), "&Edit");
     ASSERT_NE(edit, nullptr);
 
     for (QAction* action : edit->actions()) {
@@ -299,7 +297,7 @@ TEST_F(MenuBarTest, EditCommandsChangeNothing) {
 
     EXPECT_FALSE(framework::QuitRequested());
     EXPECT_EQ(framework::ReportedExceptionCount(), 0);
-    EXPECT_NE(ShownTopLevel("Dovrelle"), nullptr);
+    EXPECT_NE(testsupport::ShownWindow("Dovrelle"), nullptr);
     EXPECT_EQ(framework::detail::LiveWindow(typeid(SelectPort)), nullptr);
     EXPECT_EQ(TextsOf(*bar), textsBefore);
 }

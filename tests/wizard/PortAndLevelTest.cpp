@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "UtilityFixture.h"
+#include "support/NamedCase.h"
 
 using framework::Instance;
 using framework::PopupMenu;
@@ -36,7 +37,7 @@ protected:
     }
 
     template <class W> static W* Widget(const char* name) {
-        QWidget* top = ShownTopLevel("SelectPort");
+        QWidget* top = testsupport::ShownWindow("SelectPort");
         return top ? top->findChild<W*>(name) : nullptr;
     }
 
@@ -84,8 +85,7 @@ TEST_F(PortWindowTest, PopupListsThePortsNamesInTheSystemsOrder) {
 
 namespace {
 
-struct ChoiceCase {
-    const char* name;
+struct ChoiceCase : testsupport::NamedCase {
     std::vector<framework::SerialPortInfo> ports;
     std::vector<int> rows;
     const char* currentPort;
@@ -99,8 +99,6 @@ const ChoiceCase kChoiceCases[] = {
     // change nothing and leave the user stuck.
     {"OnlyPort", {{"ttyUSB0", "/dev/ttyUSB0"}}, {0}, "0  (ttyUSB0)"},
 };
-
-void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class ChoosePortTest : public PortWindowTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
@@ -120,7 +118,7 @@ TEST_P(ChoosePortTest, CurrentPortNamesTheChosenRowAndNextIsEnabled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, ChoosePortTest, ::testing::ValuesIn(kChoiceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 // The level digit follows the slider to both ends, and moving it touches
 // neither the port nor Next, before or after a port is chosen.
@@ -148,10 +146,10 @@ TEST_F(PortWindowTest, NextShowsTheUpdateWindowAndKeepsThisOneHiddenWithItsChoic
     Choose(1);
     PressOnSlider(Qt::Key_End);
 
-    ASSERT_TRUE(Click("SelectPort", "Next2"));
+    ASSERT_TRUE(testsupport::Click("SelectPort", "Next2"));
 
-    EXPECT_TRUE(WaitFor([] { return ShownTopLevel("Execute") != nullptr; }));
-    EXPECT_EQ(ShownTopLevel("SelectPort"), nullptr);
+    EXPECT_TRUE(WaitFor([] { return testsupport::IsShown("Execute"); }));
+    EXPECT_EQ(testsupport::ShownWindow("SelectPort"), nullptr);
     auto after = framework::detail::LiveWindow(typeid(SelectPort));
     EXPECT_EQ(after, before);
     ASSERT_NE(after, nullptr);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "UtilityFixture.h"
+#include "support/NamedCase.h"
 
 using framework::Instance;
 using testsupport::WaitFor;
@@ -21,7 +22,7 @@ TEST_F(WelcomeTest, VersionLineShowsTheApplicationsVersionNumbers) {
     const std::string expected = EXPECTED_VERSION_LINE;
 
     EXPECT_EQ(Instance<Dovrelle>()->Get<framework::StaticText>("StaticText2")->Text(), expected);
-    QWidget* top = ShownTopLevel("Dovrelle");
+    QWidget* top = testsupport::ShownWindow("Dovrelle");
     ASSERT_NE(top, nullptr);
     auto* label = top->findChild<QLabel*>("StaticText2");
     ASSERT_NE(label, nullptr);
@@ -44,7 +45,7 @@ TEST_F(WelcomeWithVersion, VersionLineShowsEachNumberInItsPlace) {
 
 TEST_F(WelcomeTest, NextBringsUpThePortWindowAndClosesTheWelcomeWindowForGood) {
     framework::Ref<Dovrelle> welcome = Instance<Dovrelle>();
-    QPointer<QWidget> welcomeWidget = ShownTopLevel("Dovrelle");
+    QPointer<QWidget> welcomeWidget = testsupport::ShownWindow("Dovrelle");
     ASSERT_FALSE(welcomeWidget.isNull());
 
     ASSERT_TRUE(GoToPortWindow());
@@ -58,16 +59,13 @@ TEST_F(WelcomeTest, NextBringsUpThePortWindowAndClosesTheWelcomeWindowForGood) {
 
 namespace {
 
-struct CloseCase {
-    const char* name;
+struct CloseCase : testsupport::NamedCase {
     const char* window;
     const char* button;
     // Brings the window up the way the wizard does, or through the framework
     // for the windows that a worker brings up.
     std::function<bool()> reach;
 };
-
-void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class CloseButtonTest : public UtilityTest, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -87,7 +85,7 @@ TEST_P(CloseButtonTest, QuitsTheUtilityWithCodeZero) {
     ASSERT_TRUE(GetParam().reach());
     ASSERT_FALSE(framework::QuitRequested());
 
-    ASSERT_TRUE(Click(GetParam().window, GetParam().button));
+    ASSERT_TRUE(testsupport::Click(GetParam().window, GetParam().button));
 
     EXPECT_TRUE(framework::QuitRequested());
     EXPECT_EQ(framework::QuitCode(), 0);
@@ -95,4 +93,4 @@ TEST_P(CloseButtonTest, QuitsTheUtilityWithCodeZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CloseButtonTest, ::testing::ValuesIn(kCloseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "UtilityFixture.h"
+#include "support/NamedCase.h"
 
 using framework::Control;
 using framework::RectControl;
@@ -42,8 +43,8 @@ struct ControlRow {
     bool visible = true;
 };
 
-struct WindowCase {
-    const char* className;
+// Named after its window class.
+struct WindowCase : testsupport::NamedCase {
     const char* title;
     int width;
     int height;
@@ -215,15 +216,13 @@ void ExpectControl(framework::Window& window, const ControlRow& row) {
     }
 }
 
-void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.className; }
-
 class WindowDesignTest : public UtilityTest, public ::testing::WithParamInterface<WindowCase> {};
 
 } // namespace
 
 TEST_P(WindowDesignTest, ControlsAreCreatedInOrderAsDesigned) {
     const WindowCase& c = GetParam();
-    auto window = framework::WindowInstance(c.className).Lock();
+    auto window = framework::WindowInstance(c.name).Lock();
 
     std::vector<std::string> names;
     for (const auto& row : c.controls) {
@@ -239,9 +238,9 @@ TEST_P(WindowDesignTest, ControlsAreCreatedInOrderAsDesigned) {
 // designed size under the menu bar, which the user can't resize or maximise.
 TEST_P(WindowDesignTest, WindowIsShownFixedAtItsDesignedSize) {
     const WindowCase& c = GetParam();
-    auto window = framework::WindowInstance(c.className).Lock();
+    auto window = framework::WindowInstance(c.name).Lock();
     ASSERT_TRUE(window->IsVisible());
-    QWidget* top = ShownTopLevel(c.className);
+    QWidget* top = testsupport::ShownWindow(c.name);
     ASSERT_NE(top, nullptr);
 
     EXPECT_EQ(window->Title(), c.title);
@@ -264,8 +263,8 @@ TEST_P(WindowDesignTest, WindowIsShownFixedAtItsDesignedSize) {
 // loses the end of the instructions. Measured with the label's own font.
 TEST_P(WindowDesignTest, EveryLabelsTextFitsItsRectangle) {
     const WindowCase& c = GetParam();
-    auto window = framework::WindowInstance(c.className).Lock();
-    QWidget* top = ShownTopLevel(c.className);
+    auto window = framework::WindowInstance(c.name).Lock();
+    QWidget* top = testsupport::ShownWindow(c.name);
     ASSERT_NE(top, nullptr);
     for (const auto& row : c.controls) {
         auto* label = top->findChild<QLabel*>(row.name);
@@ -283,4 +282,4 @@ TEST_P(WindowDesignTest, EveryLabelsTextFitsItsRectangle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowDesignTest, ::testing::ValuesIn(WindowCases()),
-                         [](const auto& info) { return std::string(info.param.className); });
+                         testsupport::CaseName());

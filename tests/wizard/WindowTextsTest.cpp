@@ -5,6 +5,7 @@
 #include <string>
 
 #include "UtilityFixture.h"
+#include "support/NamedCase.h"
 
 using framework::StaticText;
 
@@ -49,8 +50,7 @@ const char* const kCheckExplanation =
     "If you heard the scanner motor turn on for a second or so, it is likely updated.\r\r"
     "To know for sure, click Check.";
 
-struct TextCase {
-    const char* name;
+struct TextCase : testsupport::NamedCase {
     const char* window;
     const char* expected;
     // Counted apart from the literal, so a slip in typing it shows too; 0 where
@@ -65,8 +65,6 @@ const TextCase kTextCases[] = {
     {"UpdateExplanation", "Execute", kUpdateExplanation, 153, 6},
     {"CheckExplanation", "CheckUpdate", kCheckExplanation, 112, 2},
 };
-
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 class WindowTextsTest : public UtilityTest, public ::testing::WithParamInterface<TextCase> {};
 
@@ -92,4 +90,4 @@ TEST_P(WindowTextsTest, ExplanationIsShownByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowTextsTest, ::testing::ValuesIn(kTextCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());

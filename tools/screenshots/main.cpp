@@ -5,14 +5,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPixmap>
 #include <QWidget>
 #include <QWindow>
 
 #include <cstdio>
 #include <exception>
-#include <functional>
 #include <string>
 
 #include <app/Startup.h>
@@ -27,38 +25,18 @@
 #include <wizard/Execute.h>
 #include <wizard/SelectPort.h>
 
+#include "support/EventLoop.h"
+#include "support/TopLevels.h"
+
 namespace {
-
-// Only stops a broken run; a slow machine just takes longer to get there.
-constexpr int kDeadlineMs = 20000;
-
-bool RunEventsUntil(const std::function<bool()>& condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > kDeadlineMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-QWidget* ShownTopLevel(const char* className) {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String(className) && widget->isVisible()) {
-            return widget;
-        }
-    }
-    return nullptr;
-}
 
 // Waits until the window is on screen and painted, then saves what it shows,
 // menu bar included.
 bool Save(const char* className, const QDir& folder, const char* file) {
     QWidget* top = nullptr;
-    bool exposed = RunEventsUntil([&] {
-        top = ShownTopLevel(className);
+    bool exposed = testsupport::WaitFor([&] {
+        const auto shown = testsupport::ShownTopLevels(className);
+        top = shown.empty() ? nullptr : shown.front();
         return top && top->windowHandle() && top->windowHandle()->isExposed();
     });
     if (!exposed) {
