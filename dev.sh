@@ -10,9 +10,10 @@ cd "$(dirname "$0")"
 
 # What building and running the utility needs (Xvfb for a machine without a
 # desktop, as the README says); the tests and benchmarks need the second list
-# as well: the formatter, the sanitizer runtime, GoogleTest and XTest.
+# as well: the formatter, the sanitizer runtime, GoogleTest and XTest, and a
+# headless weston with Qt's Wayland plugin for the Wayland-session test.
 packages=(cmake make clang qt6-base-dev qt6-serialport-dev libgl-dev libxcb1-dev xvfb xauth)
-test_packages=(clang-format libclang-rt-14-dev libgtest-dev libxcb-xtest0-dev)
+test_packages=(clang-format libclang-rt-14-dev libgtest-dev libxcb-xtest0-dev weston qt6-wayland)
 
 # install_missing [extra packages...]: the utility's packages and these.
 install_missing() {

@@ -48,7 +48,7 @@ ChildProgram::ChildProgram(const std::string& path, const std::vector<std::strin
     m_pid = fork();
     if (m_pid == 0) {
         dup2(errors[1], STDERR_FILENO);
-        execve(path.c_str(), argv.data(), envp.data());
+        execvpe(path.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     close(errors[1]);

@@ -12,7 +12,8 @@ namespace testsupport {
 // This process's environment less the variables of these names.
 std::vector<std::string> EnvironmentWithout(std::initializer_list<const char*> names);
 
-// A program run as a child process, its standard error kept.
+// A program run as a child process, its standard error kept. A path without a
+// slash is looked up on PATH.
 class ChildProgram {
 public:
     ChildProgram(const std::string& path, const std::vector<std::string>& arguments,
