@@ -26,7 +26,7 @@ void Control::SetHandler(const std::string& event, Handler handler) {
     if (!HasEvent(event)) {
         throw SettingError("control " + m_name + " has no event " + event);
     }
-    m_handlers[event] = std::move(handler);
+    m_handlers[event] = std::make_shared<const Handler>(std::move(handler));
 }
 
 void Control::Raise(const std::string& event, const std::vector<int>& arguments) {
@@ -34,10 +34,10 @@ void Control::Raise(const std::string& event, const std::vector<int>& arguments)
     if (it == m_handlers.end() || !m_live) {
         return;
     }
-    // A copy, since the handler may close the window and with it this control.
-    Handler handler = it->second;
+    // Held here, since the handler may close the window and with it this control.
+    std::shared_ptr<const Handler> handler = it->second;
     try {
-        handler(arguments);
+        (*handler)(arguments);
     } catch (...) {
         ReportUnhandledException(std::current_exception());
     }

@@ -48,7 +48,8 @@ private:
     std::string m_name;
     bool m_live = true;
     std::vector<std::string> m_events;
-    std::map<std::string, Handler> m_handlers;
+    // Shared, so that raising an event holds its handler without copying it.
+    std::map<std::string, std::shared_ptr<const Handler>> m_handlers;
 };
 
 } // namespace framework

@@ -49,11 +49,11 @@ private:
 };
 
 // Turns a possibly missing object into a Ref, raising NilObjectError at once.
-template <class T> Ref<T> Required(std::shared_ptr<T> object, const std::string& what) {
+template <class T> Ref<T> Required(std::shared_ptr<T> object, std::string what) {
     if (!object || !object->IsLive()) {
         throw NilObjectError(what + " is missing");
     }
-    return Ref<T>(std::move(object), what);
+    return Ref<T>(std::move(object), std::move(what));
 }
 
 // The same for plain data that is shared but not a live object.

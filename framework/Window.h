@@ -41,7 +41,7 @@ public:
     // The control of a name and kind; NilObjectError if there is none.
     template <class T> Ref<T> Get(const std::string& name) const {
         auto control = std::dynamic_pointer_cast<T>(Find(name));
-        return Required(control, "control " + name + " on " + m_className);
+        return Required(std::move(control), "control " + name + " on " + m_className);
     }
 
     // Creates a control of a kind on this window and adds it under a name.

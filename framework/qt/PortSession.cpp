@@ -113,7 +113,9 @@ void PortSession::OnReadyRead() {
     // taking in a long reply costs its length and not its length squared.
     std::array<char, 4096> chunk;
     bool arrived = false;
-    for (;;) {
+    // Asked first: a read that finds the buffer empty costs as much as one that
+    // takes a byte, and a trickle brings one byte an arrival.
+    while (m_port->bytesAvailable() > 0) {
         qint64 count = m_port->read(chunk.data(), static_cast<qint64>(chunk.size()));
         if (count <= 0) {
             break;
