@@ -104,9 +104,14 @@ Share ShareSince(double cpu, bench::Clock::time_point start) {
     return share;
 }
 
-const std::string& Buffered() {
-    return Instance<Execute>()->Get<framework::Serial>("Serial1")->LookAhead(
-        framework::Encodings::ASCII);
+// The update window's serial control, looked up once before a wait: a look-up
+// on every wake would charge the driver's own work to the utility.
+std::shared_ptr<framework::Serial> Serial1() {
+    return Instance<Execute>()->Get<framework::Serial>("Serial1").Lock();
+}
+
+std::size_t Buffered(const framework::Serial& serial) {
+    return serial.LookAhead(framework::Encodings::ASCII).size();
 }
 
 struct Taken {
@@ -125,9 +130,10 @@ Task TakeInLongReply(SimulatedReader& reader, std::string text, Measure measure,
         bench::ResetPeakResident();
         taken.rss = bench::StatusBytes("VmRSS");
     }
+    std::shared_ptr<framework::Serial> serial = Serial1();
     double cpu = bench::ThreadCpuSeconds();
     reader.Send(std::move(text));
-    co_await framework::YieldUntil([size] { return Buffered().size() >= size; });
+    co_await framework::YieldUntil([serial, size] { return Buffered(*serial) >= size; });
     taken.cpu = bench::ThreadCpuSeconds() - cpu;
 
     if (measure == Measure::CpuAndTrickle) {
@@ -136,7 +142,7 @@ Task TakeInLongReply(SimulatedReader& reader, std::string text, Measure measure,
         auto start = bench::Clock::now();
         reader.Send(std::string(kTrickleBytes, '.'));
         co_await framework::YieldUntil(
-            [size] { return Buffered().size() >= size + kTrickleBytes; });
+            [serial, size] { return Buffered(*serial) >= size + kTrickleBytes; });
         taken.trickle = ShareSince(bench::ThreadCpuSeconds() - cpu, start);
         reader.SetOptions(Silent());
     }
