@@ -114,6 +114,12 @@ std::unique_ptr<QApplication> StartQt(int& argc, char** argv, DisplayFailureHand
     // the process by SIGPIPE before Qt sees the broken connection and ends it
     // in order.
     signal(SIGPIPE, SIG_IGN);
+    // Qt's own event dispatcher rather than GLib's: nothing here needs GLib's
+    // loop, and each wake-up (every arrival on the serial line while the
+    // worker waits) costs less. A choice made in the environment stands.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) {
+        qputenv("QT_NO_GLIB", "1");
+    }
     Start& start = TheStart();
     {
         std::lock_guard lock(start.mutex);
