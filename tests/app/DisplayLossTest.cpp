@@ -14,6 +14,7 @@
 #include "ProgramOnPty.h"
 #include "XDisplay.h"
 #include "support/ChildProgram.h"
+#include "support/QtLockFile.h"
 #include "support/XServer.h"
 
 namespace {
@@ -23,10 +24,7 @@ using testsupport::ChildProgram;
 constexpr auto kDeadline = std::chrono::seconds(60);
 
 std::vector<std::string> EnvironmentOn(const std::string& display) {
-    auto environment =
-        testsupport::EnvironmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
-    environment.push_back("DISPLAY=" + display);
-    return environment;
+    return testsupport::DisplaylessEnvironment({"DISPLAY=" + display});
 }
 
 void ExpectEndedInOrder(const ChildProgram::Outcome& outcome) {
@@ -34,15 +32,6 @@ void ExpectEndedInOrder(const ChildProgram::Outcome& outcome) {
     EXPECT_EQ(outcome.status, 1) << outcome.errors;
     EXPECT_EQ(outcome.errors.find("Sanitizer"), std::string::npos) << outcome.errors;
     EXPECT_EQ(outcome.errors.find("runtime error"), std::string::npos) << outcome.errors;
-}
-
-// Where Qt keeps the lock of a device: /dev/pts/7 is locked as LCK..pts_7.
-std::string LockFileOf(const std::string& device) {
-    std::string name = device.substr(std::string("/dev/").size());
-    for (char& c : name) {
-        c = c == '/' ? '_' : c;
-    }
-    return "/run/lock/LCK.." + name;
 }
 
 TEST(DisplayLoss, AtTheWelcomeWindowEndsWithOne) {
@@ -65,7 +54,7 @@ TEST(DisplayLoss, WhileTheWorkerWaitsClosesThePortAndEndsWithOne) {
     ASSERT_FALSE(server.Display().empty());
     // Nothing answers on the far end: the worker waits for its first reply.
     simreader::PtyPair pty(true);
-    const std::string lockFile = LockFileOf(pty.SlavePath());
+    const std::string lockFile = testsupport::QtLockFileOf(pty.SlavePath());
     ChildProgram program(ON_PTY_PROGRAM, {pty.SlavePath()}, EnvironmentOn(server.Display()));
     ASSERT_TRUE(BytesArrive(pty.MasterFd())) << program.Wait().errors;
     ASSERT_EQ(access(lockFile.c_str(), F_OK), 0) << lockFile << " while the port is open";

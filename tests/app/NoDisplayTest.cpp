@@ -4,11 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
-#include <cstdint>
 #include <fstream>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,13 +67,11 @@ std::string Substitute(std::string text) {
 }
 
 // This process's environment less every display variable, plus these.
-std::vector<std::string> EnvironmentWith(const std::vector<std::string>& variables) {
-    auto environment = testsupport::EnvironmentWithout(
-        {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"});
-    for (const auto& variable : variables) {
-        environment.push_back(Substitute(variable));
+std::vector<std::string> EnvironmentWith(std::vector<std::string> variables) {
+    for (auto& variable : variables) {
+        variable = Substitute(variable);
     }
-    return environment;
+    return testsupport::DisplaylessEnvironment(variables);
 }
 
 struct DisplayCase : testsupport::NamedCase {
@@ -120,7 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct StartCase : testsupport::NamedCase {
     std::vector<std::string> environment;
-    std::string told; // a message of Qt's, held while it opened, given out once it had
+    // A message of Qt's, held while it opened and given out once it had; none
+    // where Qt says nothing.
+    std::optional<std::string> told;
 };
 
 class WhereAPlatformOpens : public ::testing::TestWithParam<StartCase> {};
@@ -135,7 +132,9 @@ TEST_P(WhereAPlatformOpens, TheProgramStartsAndGivesOutWhatQtSaid) {
     program.Stop();
     auto outcome = program.Wait();
     EXPECT_TRUE(up) << outcome.errors;
-    EXPECT_NE(outcome.errors.find(GetParam().told), std::string::npos) << outcome.errors;
+    if (GetParam().told) {
+        EXPECT_NE(outcome.errors.find(*GetParam().told), std::string::npos) << outcome.errors;
+    }
     EXPECT_EQ(outcome.errors.find("dovrelle: no display"), std::string::npos) << outcome.errors;
 }
 
@@ -143,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
     Program, WhereAPlatformOpens,
     ::testing::Values(
         // Chosen on purpose, it wins over a Wayland display that isn't there.
-        StartCase{"Offscreen", {"QT_QPA_PLATFORM=offscreen", "WAYLAND_DISPLAY=nonexistent"}, ""},
+        StartCase{"Offscreen", {"QT_QPA_PLATFORM=offscreen", "WAYLAND_DISPLAY=nonexistent"}, {}},
         // Qt tries Wayland first and then X, and says so.
         StartCase{"XAfterWayland", {"DISPLAY={open}", "WAYLAND_DISPLAY=nonexistent"}, "wayland"}),
     testsupport::CaseName());

@@ -12,7 +12,6 @@
 #include <app/ProgramSetup.h>
 #include <app/Startup.h>
 #include <framework/Application.h>
-#include <framework/System.h>
 #include <framework/testing/SerialPorts.h>
 
 #include "endtoend/WizardDriver.h"
@@ -25,8 +24,7 @@ bool DriveToUpdate() {
     using testsupport::Click;
     using testsupport::IsShown;
     using testsupport::WaitFor;
-    return Click("Dovrelle", "next2") && WaitFor([] { return IsShown("SelectPort"); }) &&
-           driver::ChoosePort(0) && Click("SelectPort", "Next2") &&
+    return driver::GoToPortWindow() && driver::ChoosePort(0) && Click("SelectPort", "Next2") &&
            WaitFor([] { return IsShown("Execute"); }) && Click("Execute", "Update");
 }
 

@@ -16,11 +16,10 @@ namespace {
 TEST(WaylandSession, TheProgramShowsItsWelcomeWindow) {
     testsupport::WaylandCompositor compositor;
     ASSERT_FALSE(compositor.Socket().empty()) << "weston (Debian's weston package) did not start";
-    auto environment = testsupport::EnvironmentWithout(
-        {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "XDG_RUNTIME_DIR"});
-    environment.push_back("XDG_RUNTIME_DIR=" + compositor.RuntimeDir());
-    environment.push_back("WAYLAND_DISPLAY=" + compositor.Socket());
-    testsupport::ChildProgram program(DOVRELLE_PROGRAM, {}, environment);
+    testsupport::ChildProgram program(
+        DOVRELLE_PROGRAM, {},
+        testsupport::DisplaylessEnvironment({"XDG_RUNTIME_DIR=" + compositor.RuntimeDir(),
+                                             "WAYLAND_DISPLAY=" + compositor.Socket()}));
 
     bool shown = compositor.WaitForWindow(
         "Dovrelle - Hello!", std::chrono::steady_clock::now() + std::chrono::seconds(60),

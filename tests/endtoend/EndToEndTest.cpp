@@ -152,8 +152,7 @@ TEST_F(WizardOnPty, AHangUpWhileWaitingIsReportedOnceAndTheWorkerWaitsOn) {
 }
 
 TEST_F(WizardOnPty, APortThatCannotBeOpenedIsReportedAndNothingMovesOn) {
-    ASSERT_TRUE(testsupport::Click("Dovrelle", "next2"));
-    ASSERT_TRUE(WaitFor([] { return testsupport::IsShown("SelectPort"); }));
+    ASSERT_TRUE(driver::GoToPortWindow());
     ASSERT_TRUE(driver::ChoosePort(0));
     ASSERT_TRUE(testsupport::Click("SelectPort", "Next2"));
     ASSERT_TRUE(WaitFor([] { return testsupport::IsShown("Execute"); }));

@@ -144,8 +144,7 @@ TEST_F(Faults, APortThatVanishedAfterListingCannotBeOpened) {
     ASSERT_TRUE(device.PlugIn(m_reader->SlavePath()));
     framework::testing::UseSerialPorts(
         {{"ttyS0", "/dev/null-no-such-port"}, {"ttyUSB9", device.Path()}});
-    ASSERT_TRUE(testsupport::Click("Dovrelle", "next2"));
-    ASSERT_TRUE(WaitFor([] { return testsupport::IsShown("SelectPort"); }));
+    ASSERT_TRUE(driver::GoToPortWindow());
     ASSERT_TRUE(driver::ChoosePort(1));
     ASSERT_TRUE(testsupport::Click("SelectPort", "Next2"));
     ASSERT_TRUE(device.Unplug());

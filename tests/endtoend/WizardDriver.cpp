@@ -5,9 +5,15 @@
 
 #include <framework/Instance.h>
 
+#include "support/EventLoop.h"
 #include "support/WindowActions.h"
 
 namespace driver {
+
+bool GoToPortWindow() {
+    return testsupport::Click("Dovrelle", "next2") &&
+           testsupport::WaitFor([] { return testsupport::IsShown("SelectPort"); });
+}
 
 bool ChoosePort(int row) {
     QWidget* window = testsupport::ShownWindow("SelectPort");

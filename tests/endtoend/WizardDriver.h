@@ -10,6 +10,9 @@
 // (testsupport::Click): picks from the port window's popup, moves its slider.
 namespace driver {
 
+// The welcome window's Next, then waits until the port window is up.
+bool GoToPortWindow();
+
 bool ChoosePort(int row);
 bool SetLevel(int level);
 

@@ -41,8 +41,7 @@ protected:
 
     // Welcome, port and level, Next: the update window is up.
     void ChooseReaderAndLevel(int level) {
-        ASSERT_TRUE(testsupport::Click("Dovrelle", "next2"));
-        ASSERT_TRUE(testsupport::WaitFor([] { return testsupport::IsShown("SelectPort"); }));
+        ASSERT_TRUE(driver::GoToPortWindow());
         ASSERT_TRUE(driver::ChoosePort(1));
         ASSERT_TRUE(driver::SetLevel(level));
         ASSERT_TRUE(testsupport::Click("SelectPort", "Next2"));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QApplication>
 #include <QWidget>
 
 #include <framework/ControlTable.h>

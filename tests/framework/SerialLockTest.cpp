@@ -16,7 +16,6 @@
 
 #include <simreader/PtyPair.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -27,6 +26,7 @@
 #include "FrameworkFixture.h"
 #include "support/EventLoop.h"
 #include "support/NamedCase.h"
+#include "support/QtLockFile.h"
 
 using framework::Instance;
 using framework::Serial;
@@ -125,14 +125,11 @@ protected:
             GTEST_SKIP() << kLockDirectory << " is not writable here, so no lock can be planted";
         }
         FrameworkTest::SetUp();
-        m_started = true;
         Errors() = 0;
         m_pty = std::make_unique<simreader::PtyPair>(false);
         framework::testing::UseSerialPorts({{"pty0", m_pty->SlavePath()}});
         framework::MakeClassKnown<LockProbe>();
-        std::string name = m_pty->SlavePath().substr(std::string("/dev/").size());
-        std::replace(name.begin(), name.end(), '/', '_');
-        m_lockPath = kLockDirectory + "/LCK.." + name;
+        m_lockPath = testsupport::QtLockFileOf(m_pty->SlavePath());
         // The lock this test plants is the one Qt itself takes for the pty.
         ASSERT_TRUE(Port()->Open());
         ASSERT_EQ(::access(m_lockPath.c_str(), F_OK), 0) << "Qt locks the pty elsewhere";
@@ -140,13 +137,11 @@ protected:
     }
 
     void TearDown() override {
-        if (!m_started) {
+        if (!m_pty) {
             return;
         }
         Port()->Close();
-        if (!m_lockPath.empty()) {
-            ::unlink(m_lockPath.c_str());
-        }
+        ::unlink(m_lockPath.c_str());
         FrameworkTest::TearDown();
     }
 
@@ -173,7 +168,6 @@ protected:
         return text.str();
     }
 
-    bool m_started = false;
     std::unique_ptr<simreader::PtyPair> m_pty;
     std::string m_lockPath;
 };

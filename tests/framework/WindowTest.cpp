@@ -8,7 +8,6 @@
 #include <framework/NilObjectError.h>
 
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <thread>

@@ -10,18 +10,24 @@ extern char** environ;
 
 namespace testsupport {
 
-std::vector<std::string> EnvironmentWithout(std::initializer_list<const char*> names) {
+std::vector<std::string> DisplaylessEnvironment(const std::vector<std::string>& added) {
+    std::vector<std::string> dropped = {
+        "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "XAUTHORITY="};
+    for (const auto& variable : added) {
+        dropped.push_back(variable.substr(0, variable.find('=') + 1));
+    }
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         std::string text = *entry;
-        bool dropped = false;
-        for (const char* name : names) {
-            dropped = dropped || text.rfind(std::string(name) + "=", 0) == 0;
+        bool drop = false;
+        for (const auto& prefix : dropped) {
+            drop = drop || text.rfind(prefix, 0) == 0;
         }
-        if (!dropped) {
+        if (!drop) {
             environment.push_back(text);
         }
     }
+    environment.insert(environment.end(), added.begin(), added.end());
     return environment;
 }
 
@@ -80,6 +86,9 @@ bool ChildProgram::IsRunning() {
 
 ChildProgram::Outcome ChildProgram::Wait(std::chrono::seconds deadline) {
     Outcome outcome;
+    if (m_pid <= 0) {
+        return outcome; // it never started
+    }
     auto until = std::chrono::steady_clock::now() + deadline;
     // Standard error closes when the program has ended (or handed it on).
     bool closed = m_errors < 0;

@@ -3,14 +3,15 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace testsupport {
 
-// This process's environment less the variables of these names.
-std::vector<std::string> EnvironmentWithout(std::initializer_list<const char*> names);
+// This process's environment without its choice of display (DISPLAY,
+// WAYLAND_DISPLAY, QT_QPA_PLATFORM, XAUTHORITY) and without the variables that
+// `added` sets, then `added` ("NAME=value" each).
+std::vector<std::string> DisplaylessEnvironment(const std::vector<std::string>& added = {});
 
 // A program run as a child process, its standard error kept. A path without a
 // slash is looked up on PATH.

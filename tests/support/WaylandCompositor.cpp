@@ -3,18 +3,17 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <regex>
 #include <utility>
 #include <vector>
+
+#include "UnixSocket.h"
 
 namespace testsupport {
 
@@ -23,19 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string kSocket = "wayland-test";
-
-bool SocketAnswers(const std::string& path) {
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return false;
-    }
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    bool answers = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return answers;
-}
 
 // Follows weston's protocol log from a toplevel's title to its wl_surface, and
 // on to that surface entering an output, which weston sends once it has put
@@ -97,8 +83,7 @@ WaylandCompositor::WaylandCompositor() {
     if (m_changes < 0 || inotify_add_watch(m_changes, directory, IN_CREATE | IN_MODIFY) < 0) {
         return;
     }
-    auto environment = EnvironmentWithout({"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY", "DISPLAY"});
-    environment.push_back("XDG_RUNTIME_DIR=" + m_runtimeDir);
+    auto environment = DisplaylessEnvironment({"XDG_RUNTIME_DIR=" + m_runtimeDir});
     // No screen, no user's weston.ini, never idle; its protocol log is how
     // windows are seen.
     m_weston = std::make_unique<ChildProgram>(
@@ -109,7 +94,7 @@ WaylandCompositor::WaylandCompositor() {
         environment);
     // Only stops a broken run: weston on a loaded machine may take a while.
     const std::string socket = m_runtimeDir + "/" + kSocket;
-    if (WaitUntil([&socket] { return SocketAnswers(socket); },
+    if (WaitUntil([&socket] { return UnixSocketAnswers(socket); },
                   std::chrono::steady_clock::now() + 60s, [] { return true; })) {
         m_socket = kSocket;
     }

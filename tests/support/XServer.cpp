@@ -3,14 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstddef>
 #include <cstdio>
-#include <cstring>
+
+#include "UnixSocket.h"
 
 namespace testsupport {
 
@@ -19,39 +17,28 @@ namespace {
 // Only stops a broken run: Xvfb on a loaded machine may take a while.
 constexpr int kStartDeadlineMs = 30000;
 
-bool AbstractSocketAnswers(const std::string& name) {
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return false;
-    }
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    // An abstract name starts with a zero byte and is not terminated.
-    std::memcpy(address.sun_path + 1, name.data(), name.size());
-    auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-    bool answers = connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0;
-    close(fd);
-    return answers;
-}
-
 std::string SocketPath(int n) { return "/tmp/.X11-unix/X" + std::to_string(n); }
 std::string LockPath(int n) { return "/tmp/.X" + std::to_string(n) + "-lock"; }
 
 bool HasSocket(int n) {
-    return access(SocketPath(n).c_str(), F_OK) == 0 || AbstractSocketAnswers(SocketPath(n));
+    return access(SocketPath(n).c_str(), F_OK) == 0 ||
+           UnixSocketAnswers(std::string(1, '\0') + SocketPath(n));
 }
 
-} // namespace
-
+// No socket (in the file system or the abstract namespace, where the X
+// library looks first) and no lock file.
 bool IsDisplayNumberFree(int n) { return !HasSocket(n) && access(LockPath(n).c_str(), F_OK) != 0; }
 
-int FreeDisplayNumber(int from) {
+// The first free display number from `from` on.
+int FreeDisplayNumber(int from = 100) {
     int n = from;
     while (!IsDisplayNumberFree(n)) {
         ++n;
     }
     return n;
 }
+
+} // namespace
 
 ReservedDisplay::ReservedDisplay() {
     // Written whole before it is put in place, as X servers do: a server that
@@ -87,7 +74,7 @@ ReservedDisplay::~ReservedDisplay() {
 }
 
 XServer::XServer(const std::vector<std::string>& arguments) {
-    for (int tries = 0; tries < 20 && m_display.empty(); ++tries) {
+    for (int tries = 0; tries < 20 && !m_reserved; ++tries) {
         auto reserved = std::make_unique<ReservedDisplay>();
         if (reserved->Number() >= 0 && StartOn(reserved->Number(), arguments)) {
             m_reserved = std::move(reserved);
@@ -139,11 +126,15 @@ bool XServer::StartOn(int number, const std::vector<std::string>& arguments) {
         return false;
     }
     m_pid = pid;
-    m_display = display;
     return true;
 }
 
 XServer::~XServer() { Stop(); }
+
+const std::string& XServer::Display() const {
+    static const std::string kNone;
+    return m_reserved ? m_reserved->Display() : kNone;
+}
 
 void XServer::Stop() {
     if (m_pid > 0) {

@@ -8,12 +8,6 @@
 
 namespace testsupport {
 
-// Whether no X server has display number n: no socket (in the file system or
-// the abstract namespace, where the X library looks first) and no lock file.
-bool IsDisplayNumberFree(int n);
-// The first free display number from `from` on.
-int FreeDisplayNumber(int from = 100);
-
 // A display number no X server has, kept from any server that would start on
 // it (by a lock file with this process's number, as X servers write) for as
 // long as this lives.
@@ -46,16 +40,15 @@ public:
     XServer& operator=(const XServer&) = delete;
 
     // ":n", or empty when no server could be started.
-    const std::string& Display() const { return m_display; }
+    const std::string& Display() const;
     // Ends the server and waits for it to be gone; its clients lose the display.
     void Stop();
 
 private:
     bool StartOn(int number, const std::vector<std::string>& arguments);
 
-    std::unique_ptr<ReservedDisplay> m_reserved;
+    std::unique_ptr<ReservedDisplay> m_reserved; // set once the server is up on it
     pid_t m_pid = -1;
-    std::string m_display;
 };
 
 } // namespace testsupport

@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -244,7 +243,7 @@ struct QuitCase : testsupport::NamedCase {
 
 const QuitCase kQuitCases[] = {
     {"Welcome", "Dovrelle", [] { return true; }},
-    {"PortWindow", "SelectPort", [] { return GoToPortWindow(); }},
+    {"PortWindow", "SelectPort", [] { return driver::GoToPortWindow(); }},
     {"UpdateWindow", "Execute", [] { return !Instance<Execute>().IsNil(); }},
     {"CheckWindow", "CheckUpdate", [] { return !Instance<CheckUpdate>().IsNil(); }},
 };

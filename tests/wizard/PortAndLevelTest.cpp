@@ -6,7 +6,6 @@
 #include <framework/Slider.h>
 #include <framework/StaticText.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,7 +25,7 @@ protected:
     // The port list is taken when the port window opens, so it is set first.
     bool OpenWithPorts(std::vector<framework::SerialPortInfo> ports) {
         framework::testing::UseSerialPorts(std::move(ports));
-        return GoToPortWindow();
+        return driver::GoToPortWindow();
     }
 
     static std::string LabelText(const char* name) {

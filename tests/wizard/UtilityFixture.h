@@ -20,18 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "endtoend/WizardDriver.h"
 #include "support/EventLoop.h"
 #include "support/WindowActions.h"
 
 // Device paths are never opened by these tests.
 inline std::vector<framework::SerialPortInfo> ThreePorts() {
     return {{"ttyS0", "/dev/ttyS0"}, {"ttyUSB0", "/dev/ttyUSB0"}, {"ttyUSB1", "/dev/ttyUSB1"}};
-}
-
-// The welcome window's Next, then waits until the port window is up.
-inline bool GoToPortWindow() {
-    return testsupport::Click("Dovrelle", "next2") &&
-           testsupport::WaitFor([] { return testsupport::IsShown("SelectPort"); });
 }
 
 // The utility brought up in-process as start-up does, without its event loop:

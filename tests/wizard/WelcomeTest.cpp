@@ -6,7 +6,6 @@
 #include <framework/testing/Version.h>
 
 #include <functional>
-#include <ostream>
 #include <string>
 
 #include "UtilityFixture.h"
@@ -48,7 +47,7 @@ TEST_F(WelcomeTest, NextBringsUpThePortWindowAndClosesTheWelcomeWindowForGood) {
     QPointer<QWidget> welcomeWidget = testsupport::ShownWindow("Dovrelle");
     ASSERT_FALSE(welcomeWidget.isNull());
 
-    ASSERT_TRUE(GoToPortWindow());
+    ASSERT_TRUE(driver::GoToPortWindow());
 
     EXPECT_TRUE(welcome.IsNil());
     EXPECT_EQ(framework::detail::LiveWindow(typeid(Dovrelle)), nullptr);
@@ -71,7 +70,8 @@ class CloseButtonTest : public UtilityTest, public ::testing::WithParamInterface
 
 const CloseCase kCloseCases[] = {
     {"Welcome", "Dovrelle", "Close2", [] { return true; }},
-    {"PortWindowBeforeAPortIsChosen", "SelectPort", "PushButton1", [] { return GoToPortWindow(); }},
+    {"PortWindowBeforeAPortIsChosen", "SelectPort", "PushButton1",
+     [] { return driver::GoToPortWindow(); }},
     {"UpdateWindow", "Execute", "PushButton1",
      [] { return !framework::Instance<Execute>().IsNil(); }},
     {"CheckWindow", "CheckUpdate", "PushButton1",

@@ -1,7 +1,6 @@
 #include <framework/StaticText.h>
 
 #include <algorithm>
-#include <ostream>
 #include <string>
 
 #include "UtilityFixture.h"
