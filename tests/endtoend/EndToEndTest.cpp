@@ -13,6 +13,7 @@
 
 #include "WizardDriver.h"
 #include "WizardFixture.h"
+#include "reader/CheckTexts.h"
 #include "support/EventLoop.h"
 #include "support/NamedCase.h"
 
@@ -21,14 +22,9 @@ using testsupport::WaitFor;
 
 namespace {
 
-const std::string kSuccessStart = "The update was successful!\n\n"
-                                  "The Ravensmoor has been set to a sensitivity of ";
-const std::string kFailure = "Sorry. The update was unsuccessful. The utility will now close.";
-
-std::string Success(const std::string& entry, int level) {
-    return kSuccessStart + entry + " (" + std::to_string(level) +
-           ").\n\nThe utility will now close.";
-}
+using checktexts::ConfigReply;
+using checktexts::kFailure;
+using checktexts::Success;
 
 TEST_F(WizardOnPty, UpdateThenCheckSetsTheLevelAndReportsWhatTheReaderHolds) {
     ChooseReaderAndLevel(6);
@@ -70,8 +66,6 @@ TEST_P(CheckReport, NamesTheThresholdTheReaderReportsOrTheFailure) {
 
 // The worker's read-back end to end: the reading and the decision have their
 // own table with the reader library's tests.
-std::string ConfigReply(const std::string& at16) { return "RMR100 CONFIG T" + at16 + "\r"; }
-
 INSTANTIATE_TEST_SUITE_P(
     ReadBack, CheckReport,
     ::testing::Values(CheckCase{"SeventyTwoIsLevelFour", 4, ConfigReply("72"), Success("72%", 4)},

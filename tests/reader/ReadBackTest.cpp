@@ -5,21 +5,14 @@
 
 #include <string>
 
+#include "CheckTexts.h"
 #include "support/NamedCase.h"
 
 namespace {
 
-const std::string kFailure = "Sorry. The update was unsuccessful. The utility will now close.";
-
-std::string Success(const std::string& entry, int level) {
-    return "The update was successful!\n\nThe Ravensmoor has been set to a sensitivity of " +
-           entry + " (" + std::to_string(level) + ").\n\nThe utility will now close.";
-}
-
-// A GETCONFIG reply whose characters 16 on are `at16` and then `after`.
-std::string ConfigReply(const std::string& at16, const std::string& after = "\r") {
-    return "RMR100 CONFIG T" + at16 + after;
-}
+using checktexts::ConfigReply;
+using checktexts::kFailure;
+using checktexts::Success;
 
 struct ReadBackCase : testsupport::NamedCase {
     const char* chosenLevel;
