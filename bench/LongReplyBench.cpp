@@ -7,29 +7,23 @@
 //  3. peak resident memory growth per MiB, on the update and the check path,
 //     each in a process of its own, against the plain loop's in another.
 
-#include <app/Startup.h>
 #include <framework/Application.h>
 #include <framework/Instance.h>
 #include <framework/PopupMenu.h>
 #include <framework/PushButton.h>
 #include <framework/Serial.h>
-#include <framework/System.h>
 #include <framework/Thread.h>
-#include <framework/testing/SerialPorts.h>
 #include <simreader/SimulatedReader.h>
 #include <wizard/CheckUpdate.h>
 #include <wizard/Execute.h>
 #include <wizard/SelectPort.h>
-
-#include <QApplication>
-#include <QTimer>
 
 #include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -341,28 +335,21 @@ int main(int argc, char** argv) {
     CPU_ZERO(&core);
     CPU_SET(static_cast<unsigned>(sched_getcpu()), &core);
     sched_setaffinity(0, sizeof core, &core);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qtApp(argc, argv);
+    // The framework makes the QApplication, as in the program itself.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     SimulatedReader reader;
     reader.Start();
     if (mode == Mode::PlainMemory) {
         std::printf("%.0f\n", PlainLoopGrowth(reader));
         return 0;
     }
-    framework::Initialise();
-    MakeClassesKnown();
-    framework::testing::UseSerialPorts({{"ttyUSB0", reader.SlavePath()}});
-    StartUtility();
-
     CpuResults cpu;
     Taken memory;
-    std::make_shared<Driver>(reader, mode, cpu, memory)->Run();
-    framework::RunEventLoop();
+    bench::RunUtility(reader, std::make_shared<Driver>(reader, mode, cpu, memory));
     // The peak over the whole run since the text was sent: its arrival, its
-    // delivery, the worker's use of it.
+    // delivery, the worker's use of it. A peak only grows, so shutting down
+    // first changes nothing.
     double growth = bench::StatusBytes("VmHWM") - memory.rss;
-    ShutDownUtilityParts();
-    framework::Shutdown();
 
     if (mode != Mode::Cpu) {
         std::printf("%.0f\n", growth);

@@ -10,24 +10,18 @@ namespace bench {
 
 PlainPort::PlainPort(const std::string& device) : m_fd(::open(device.c_str(), O_RDWR | O_NOCTTY)) {
     termios line{};
-    if (m_fd < 0 || ::tcgetattr(m_fd, &line) != 0) {
+    if (!m_fd.IsOpen() || ::tcgetattr(m_fd.Get(), &line) != 0) {
         return;
     }
     ::cfmakeraw(&line);
     line.c_cflag = (line.c_cflag & ~tcflag_t(CSIZE)) | CS7 | PARENB | CLOCAL | CREAD;
     ::cfsetspeed(&line, B9600);
-    ::tcsetattr(m_fd, TCSANOW, &line);
-}
-
-PlainPort::~PlainPort() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-    }
+    ::tcsetattr(m_fd.Get(), TCSANOW, &line);
 }
 
 bool PlainPort::Send(std::string_view bytes) {
-    while (m_fd >= 0 && !bytes.empty()) {
-        ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
+    while (m_fd.IsOpen() && !bytes.empty()) {
+        ssize_t n = ::write(m_fd.Get(), bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -36,13 +30,13 @@ bool PlainPort::Send(std::string_view bytes) {
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    return m_fd >= 0 && ::tcdrain(m_fd) == 0;
+    return m_fd.IsOpen() && ::tcdrain(m_fd.Get()) == 0;
 }
 
 bool PlainPort::ReadSome(std::string& into) {
     char chunk[4096];
     for (;;) {
-        ssize_t n = m_fd >= 0 ? ::read(m_fd, chunk, sizeof chunk) : -1;
+        ssize_t n = m_fd.IsOpen() ? ::read(m_fd.Get(), chunk, sizeof chunk) : -1;
         if (n < 0 && errno == EINTR) {
             continue;
         }

@@ -4,6 +4,8 @@
 // 9600 baud 7E1 line, blocking write(2), tcdrain(3) and read(2). The benchmarks'
 // reference for what the utility's serial path adds.
 
+#include <simreader/FileDescriptor.h>
+
 #include <string>
 #include <string_view>
 
@@ -12,9 +14,6 @@ namespace bench {
 class PlainPort {
 public:
     explicit PlainPort(const std::string& device);
-    ~PlainPort();
-    PlainPort(const PlainPort&) = delete;
-    PlainPort& operator=(const PlainPort&) = delete;
 
     // Writes all of `bytes` and waits until they have left; false on a failure.
     bool Send(std::string_view bytes);
@@ -25,7 +24,7 @@ public:
     bool ReadReply();
 
 private:
-    int m_fd;
+    simreader::FileDescriptor m_fd;
 };
 
 } // namespace bench

@@ -1,13 +1,27 @@
 #include "WizardSteps.h"
 
+#include <app/Startup.h>
 #include <framework/Application.h>
 #include <framework/Instance.h>
 #include <framework/PushButton.h>
+#include <framework/testing/SerialPorts.h>
 #include <wizard/Execute.h>
 
 #include <QTimer>
 
 namespace bench {
+
+void RunUtility(simreader::SimulatedReader& reader,
+                const std::shared_ptr<framework::Thread>& driver) {
+    framework::Initialise();
+    MakeClassesKnown();
+    framework::testing::UseSerialPorts({{"ttyUSB0", reader.SlavePath()}});
+    StartUtility();
+    driver->Run();
+    framework::RunEventLoop();
+    ShutDownUtilityParts();
+    framework::Shutdown();
+}
 
 bool WorkerDone() { return framework::RunningThreadCount() == 1; } // the driver alone
 

@@ -3,10 +3,18 @@
 // Steps a benchmark takes through the wizard, as a user would.
 
 #include <framework/Thread.h>
+#include <simreader/SimulatedReader.h>
 
 #include <functional>
+#include <memory>
 
 namespace bench {
+
+// One life of the utility in this process, its one serial port the simulated
+// reader's, driven by `driver` until it quits. The first life makes the
+// QApplication as the program does, unless the benchmark made one before.
+void RunUtility(simreader::SimulatedReader& reader,
+                const std::shared_ptr<framework::Thread>& driver);
 
 bool WorkerDone();
 

@@ -5,14 +5,11 @@
 //     plain program that sends the same frames to the same reader, by turns;
 //     each also against the time its bytes alone take on such a line.
 
-#include <app/Startup.h>
 #include <framework/Application.h>
 #include <framework/Instance.h>
 #include <framework/PopupMenu.h>
 #include <framework/PushButton.h>
-#include <framework/System.h>
 #include <framework/Thread.h>
-#include <framework/testing/SerialPorts.h>
 #include <reader/CommandFrame.h>
 #include <simreader/Replies.h>
 #include <simreader/SimulatedReader.h>
@@ -157,18 +154,6 @@ private:
     PacedStart& m_start;
 };
 
-// One life of the utility in this process, driven until it quits.
-void RunUtility(SimulatedReader& reader, const std::shared_ptr<framework::Thread>& driver) {
-    framework::Initialise();
-    MakeClassesKnown();
-    framework::testing::UseSerialPorts({{"ttyUSB0", reader.SlavePath()}});
-    StartUtility();
-    driver->Run();
-    framework::RunEventLoop();
-    ShutDownUtilityParts();
-    framework::Shutdown();
-}
-
 // What the utility's update and check send, sent by a plain program: the
 // update's session opens the port, sends SETTHRESH and CHECKSUM, each followed
 // by reading its reply to the CR, then RESET, and closes; the check's session
@@ -192,7 +177,6 @@ constexpr std::array<const char*, 4> kUpdateAndCheck = {"SETTHRESH", "CHECKSUM",
 struct PacedRun {
     double wallMs = -1;
     double wireMs = 0;
-    std::size_t bytes = 0;
 };
 
 // The update and check that the reader recorded from `start` on, timed at the
@@ -221,13 +205,13 @@ PacedRun TimePaced(const SimulatedReader& reader, PacedStart start) {
     // Every byte both ways, one after another: the host sends only once a reply
     // is in, and RESET has none.
     int threshold = reader.Threshold();
-    paced.bytes = protocol::SetThreshFrame(frames[first].argument).size() +
-                  protocol::ChecksumFrame().size() + protocol::ResetFrame().size() +
-                  protocol::GetConfigFrame().size() +
-                  simreader::StandardReply("SETTHRESH", threshold).size() +
-                  simreader::StandardReply("CHECKSUM", threshold).size() +
-                  simreader::StandardReply("GETCONFIG", threshold).size();
-    paced.wireMs = double(paced.bytes) * bench::Milliseconds(SimulatedReader::kCharTime);
+    std::size_t bytes = protocol::SetThreshFrame(frames[first].argument).size() +
+                        protocol::ChecksumFrame().size() + protocol::ResetFrame().size() +
+                        protocol::GetConfigFrame().size() +
+                        simreader::StandardReply("SETTHRESH", threshold).size() +
+                        simreader::StandardReply("CHECKSUM", threshold).size() +
+                        simreader::StandardReply("GETCONFIG", threshold).size();
+    paced.wireMs = double(bytes) * bench::Milliseconds(SimulatedReader::kCharTime);
     return paced;
 }
 
@@ -248,7 +232,7 @@ PacedSeries ComparePaced(SimulatedReader& reader, int pairs) {
     }
     auto utility = [&reader] {
         PacedStart start;
-        RunUtility(reader, std::make_shared<PacedDriver>(reader, start));
+        bench::RunUtility(reader, std::make_shared<PacedDriver>(reader, start));
         return TimePaced(reader, start);
     };
     auto plain = [&reader, &level] {
@@ -317,7 +301,7 @@ int main(int argc, char** argv) {
     reader.Start();
 
     Results results;
-    RunUtility(reader, std::make_shared<Driver>(reader, plan, results));
+    bench::RunUtility(reader, std::make_shared<Driver>(reader, plan, results));
     PacedSeries paced = ComparePaced(reader, plan.pacedPairs);
 
     char value[160];
