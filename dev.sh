@@ -9,11 +9,13 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # What building and running the utility needs (Xvfb for a machine without a
-# desktop, as the README says); the tests and benchmarks need the second list
-# as well: the formatter, the sanitizer runtime, GoogleTest and XTest, and a
-# headless weston with Qt's Wayland plugin for the Wayland-session test.
-packages=(cmake make clang qt6-base-dev qt6-serialport-dev libgl-dev libxcb1-dev xvfb xauth)
-test_packages=(clang-format libclang-rt-14-dev libgtest-dev libxcb-xtest0-dev weston qt6-wayland)
+# desktop, Qt's Wayland plugin for a session without X, as the README says).
+# Building the tests and benchmarks needs GoogleTest and XTest as well; running
+# the tests, the formatter, the sanitizer runtime and a headless weston.
+packages=(cmake make clang qt6-base-dev qt6-serialport-dev qt6-wayland libgl-dev libxcb1-dev xvfb
+          xauth)
+testing_packages=(libgtest-dev libxcb-xtest0-dev)
+test_packages=(clang-format libclang-rt-14-dev weston)
 
 # install_missing [extra packages...]: the utility's packages and these.
 install_missing() {
@@ -72,7 +74,7 @@ run)
     exec build/app/dovrelle
     ;;
 test)
-    install_missing "${test_packages[@]}"
+    install_missing "${testing_packages[@]}" "${test_packages[@]}"
     ensure_comma_locale
     find app bench framework reader tests tools wizard \( -name '*.cpp' -o -name '*.h' \) -print0 |
         xargs -0 clang-format --dry-run -Werror
@@ -96,7 +98,7 @@ test)
     fi
     ;;
 bench)
-    install_missing "${test_packages[@]}"
+    install_missing "${testing_packages[@]}"
     build build benchmarks -DBUILD_TESTING=ON
     exec build/bench/run_benchmarks.sh build
     ;;
